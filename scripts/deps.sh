@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the Debian packages KORVEL builds and tests with, when missing.
+set -euo pipefail
+packages=(g++ cmake make pkg-config zlib1g-dev libsdl2-dev libsndfile1-dev libpng-dev
+          libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq "${missing[@]}"

@@ -1,0 +1,48 @@
+// Crt: the keyboard and the text screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Crt {
+
+// ---------------------------------------------------------------- keyboard
+
+// True when a keystroke is queued; consumes nothing.
+bool KeyPressed();
+// The next character, waiting if none. A key without a character comes as
+// two calls: character 0, then its BIOS scan code.
+char ReadKey();
+
+// Ctrl-Break never ends the program; the flag is kept because the program
+// switches it off at start-up.
+inline bool CheckBreak = true;
+
+// ---------------------------------------------------------------- text screen
+
+constexpr std::int16_t CO80 = 3;
+void TextMode(std::int16_t mode);
+void ClrScr();
+void GotoXY(std::uint8_t x, std::uint8_t y);
+void TextColor(std::uint8_t colour);
+void TextBackground(std::uint8_t colour);
+void Write(std::string_view text);
+void WriteLn(std::string_view text = {});
+// Reads a line from the terminal; returns an empty line at once when
+// standard input is not a terminal.
+void ReadLn(std::string& line);
+
+// ---------------------------------------------------------------- time
+
+void Delay(std::uint16_t ms);
+
+}  // namespace Crt
+
+namespace Speaker {
+
+// The PC speaker: a square tone of the given frequency until NoSound.
+void Sound(std::uint16_t hz);
+void NoSound();
+
+}  // namespace Speaker

@@ -1,0 +1,72 @@
+// Machine: the virtual PC as a whole: what it was told on the command line,
+// booting and shutting down its devices, and the poll that every waiting
+// point of the machine goes through. Internal to the platform.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Machine {
+
+enum class ClockKind { Real, Sim };
+
+struct Config {
+    std::string source = "live";  // live[:DEVICE] | wav:FILE | sim[:SEED] | silence | none
+    bool headless = false;
+    std::string script;    // headless input script, empty: none
+    std::int64_t passes = 0;   // 0: no limit
+    double seconds = 0;        // 0: no limit
+    std::string snapshot;  // PNG of the visual page written at the end, empty: none
+    ClockKind clock = ClockKind::Real;
+    std::string start;     // YYYY-MM-DDTHH:MM:SS of the sim clock, empty: now
+    bool mouse = true;
+    int scale = 2;
+    std::vector<std::pair<char, std::string>> drives;  // letter, host directory
+    std::optional<std::string> mixer;  // audio-level program, unset: the default
+};
+
+// Parses the command line, boots the machine, runs the program and shuts
+// the machine down; returns the process exit code (2 for a bad option).
+int Run(int argc, char** argv, void (*program)());
+
+void Boot(const Config& config);
+void Shutdown();
+const Config& Current();
+
+// Every poll of a waiting loop (key test, pointer read, count-register
+// read) comes here. On the sim clock it advances time by 1 ms and fires due
+// script events; on the real clock a poll that found nothing new pumps
+// window events, presents the visual page when it changed (at most 60 times
+// a second) and sleeps about a millisecond.
+void Poll(bool found_new);
+// A wait of the given length, pumping events meanwhile.
+void Wait_ms(std::uint32_t ms);
+
+// Asks for an orderly leave (window closed, signal, limits, script quit).
+void RequestLeave();
+
+}  // namespace Machine
+
+namespace Clock {
+
+// Machine time in microseconds since boot: virtual on the sim clock,
+// monotonic host time on the real clock.
+std::int64_t Now_us();
+// Sim clock only: moves virtual time forward (no effect on the real clock).
+void Advance_us(std::int64_t us);
+bool Simulated();
+
+struct LocalDateTime {
+    int year = 0, month = 0, day = 0, day_of_week = 0;
+    int hour = 0, minute = 0, second = 0, sec100 = 0;
+};
+// Local wall time: the host's local time (or the sim start plus elapsed
+// virtual time) plus the program's own offset.
+LocalDateTime Local();
+// Moves the program's offset; the host clock is never touched.
+void ShiftLocal_us(std::int64_t delta_us);
+
+}  // namespace Clock

@@ -1,0 +1,12 @@
+// Session: the machine's requests to end the program in an orderly way
+// (window closed, SIGINT, SIGTERM, --passes, --seconds, a script's quit).
+#pragma once
+
+namespace Session {
+
+// True once the machine asks the program to leave as the operator would.
+bool LeaveRequested();
+// The program reports the end of each run-loop pass (counted for --passes).
+void PassCompleted();
+
+}  // namespace Session

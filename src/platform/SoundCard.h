@@ -1,0 +1,27 @@
+// SoundCard: the Sound Blaster compatible DSP and DMA channel 1 behind Ports,
+// fed by an audio source. Internal to the platform.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace SoundCard {
+
+// Builds the card for a source: live[:DEVICE], wav:FILE, sim[:SEED],
+// silence, none (no card at all). Returns false with a message on stderr
+// when the source is malformed.
+bool Configure(const std::string& source);
+void Shutdown();
+
+// Port access, routed here by Ports for the DSP and DMA ports.
+bool Handles(std::uint16_t port);
+std::uint8_t In(std::uint16_t port);
+void Out(std::uint16_t port, std::uint8_t value);
+
+// Test hooks: the write-status port stays busy; the card answers at no base.
+void SetWriteStatusStuck(bool stuck);
+
+// Lists the capture devices on standard output (for --list-devices).
+void ListDevices();
+
+}  // namespace SoundCard
