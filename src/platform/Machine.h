@@ -49,24 +49,3 @@ void Wait_ms(std::uint32_t ms);
 void RequestLeave();
 
 }  // namespace Machine
-
-namespace Clock {
-
-// Machine time in microseconds since boot: virtual on the sim clock,
-// monotonic host time on the real clock.
-std::int64_t Now_us();
-// Sim clock only: moves virtual time forward (no effect on the real clock).
-void Advance_us(std::int64_t us);
-bool Simulated();
-
-struct LocalDateTime {
-    int year = 0, month = 0, day = 0, day_of_week = 0;
-    int hour = 0, minute = 0, second = 0, sec100 = 0;
-};
-// Local wall time: the host's local time (or the sim start plus elapsed
-// virtual time) plus the program's own offset.
-LocalDateTime Local();
-// Moves the program's offset; the host clock is never touched.
-void ShiftLocal_us(std::int64_t delta_us);
-
-}  // namespace Clock

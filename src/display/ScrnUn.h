@@ -1,0 +1,12 @@
+// ScrnUn: the run screen's pointer handler.
+#pragma once
+
+#include <cstdint>
+
+namespace ScrnUn {
+
+void keycombo();
+void WhatFunction();
+void ClrKybdQueue();
+
+}  // namespace ScrnUn
