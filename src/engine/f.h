@@ -9,4 +9,7 @@ namespace f {
 // The program body, run by the run time (Rtl::RunProgram).
 void Main();
 
+// Initialises the mouse and sets YesMouse; also run by the screen clear.
+void IsThereAMouse();
+
 }  // namespace f
