@@ -123,6 +123,11 @@ class HeapBlock {
 public:
     HeapBlock() = default;
     explicit HeapBlock(std::size_t size_bytes);
+    ~HeapBlock();
+    HeapBlock(const HeapBlock& other);
+    HeapBlock& operator=(const HeapBlock& other);
+    HeapBlock(HeapBlock&& other) noexcept;
+    HeapBlock& operator=(HeapBlock&& other) noexcept;
     std::uint8_t* data() { return bytes_.data(); }
     const std::uint8_t* data() const { return bytes_.data(); }
     std::size_t size() const { return bytes_.size(); }
@@ -133,9 +138,11 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 static constexpr std::size_t MaxHeapBlock = 65520;
-// Largest block that can be allocated now.
+// The machine's heap: 16 MiB, what a protected-mode program of a 16 MB PC had.
+static constexpr std::size_t DefaultHeapSize = 16u << 20;
+// Largest block that can be allocated now (the heap's free bytes).
 std::int32_t MaxAvail();
-// Test hook: limit the total heap, in bytes (0: unlimited).
+// Test hook: the total heap, in bytes (0: back to DefaultHeapSize).
 void SetHeapLimit(std::size_t size_bytes);
 
 // ---------------------------------------------------------------- exit
@@ -154,6 +161,9 @@ inline bool ErrorAddr = false;
 [[noreturn]] void RunError(std::int16_t code);
 // Runs the program body, then the exit chain; returns the exit code. A
 // run-time error reports "Runtime error N" on standard error after the chain.
+// A C++ exception escaping the body (or an exit procedure) is a run-time
+// error too: std::bad_alloc 203, std::out_of_range 201, anything else 216.
+// Halt or RunError outside RunProgram run the chain and end the process.
 int RunProgram(void (*body)());
 
 // ---------------------------------------------------------------- files
@@ -162,8 +172,10 @@ int RunProgram(void (*body)());
 enum IoError : std::int16_t {
     FileNotFound = 2,
     PathNotFound = 3,
+    TooManyOpenFiles = 4,
     AccessDenied = 5,
     InvalidFileHandle = 6,
+    InvalidDrive = 15,
     ReadFault = 100,
     WriteFault = 101,
     FileNotAssigned = 102,
@@ -171,6 +183,7 @@ enum IoError : std::int16_t {
     FileNotOpenForInput = 104,
     FileNotOpenForOutput = 105,
     InvalidNumericFormat = 106,
+    DiskSeekError = 156,
     HeapOverflow = 203,
     InvalidFloatingPointOperation = 207,
 };
@@ -189,18 +202,23 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 enum class FileMode { Closed, Input, Output, InOut };
 
-// A text file: lines written end with CR LF; either line end is read.
+// A text file: lines written end with CR LF; either line end is read, and a
+// Ctrl-Z ends the text as it did under DOS.
 struct TextFile {
     std::string name;  // the DOS name given to Assign
     FileHandle handle;
     FileMode mode = FileMode::Closed;
+    bool assigned = false;
 };
 
 // An untyped file with a record size of 1 byte.
 struct File {
+    enum class Direction : std::uint8_t { None, Reading, Writing };
     std::string name;
     FileHandle handle;
     FileMode mode = FileMode::Closed;
+    bool assigned = false;
+    Direction last = Direction::None;  // a stdio stream needs a seek between read and write
 };
 
 void Assign(TextFile& f, std::string_view dos_name);
@@ -231,5 +249,12 @@ std::int32_t FileSize(File& f);
 bool Eof(File& f);
 void Close(File& f);
 void Erase(File& f);
+
+// Directories, through the same name mapping and I/O checking. MkDir of an
+// existing directory is "access denied" (5), as DOS answered. ChDir("D:")
+// makes drive D: current.
+void MkDir(std::string_view dos_name);
+void ChDir(std::string_view dos_name);
+void RmDir(std::string_view dos_name);
 
 }  // namespace Rtl

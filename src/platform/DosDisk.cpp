@@ -1,0 +1,33 @@
+// Dos: drives as the program sees them: free space, current directory and
+// the host path of a DOS name.
+#include <sys/statvfs.h>
+
+#include "platform/Dos.h"
+#include "platform/Drives.h"
+
+namespace Dos {
+namespace {
+
+// 0 is the current drive, 1 A:, 2 B:, 3 C: ...
+char Letter(std::uint8_t drive) {
+    return drive == 0 ? Drives::CurrentDrive() : static_cast<char>('A' + drive - 1);
+}
+
+}  // namespace
+
+std::int64_t DiskFree(std::uint8_t drive) {
+    if (drive > 26) return -1;
+    const std::string root = Drives::Root(Letter(drive));
+    struct statvfs fs {};
+    if (root.empty() || statvfs(root.c_str(), &fs) != 0) return -1;
+    return static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+}
+
+void GetDir(std::uint8_t drive, std::string& dir) {
+    // As the run time: a drive that does not exist reads as its root.
+    dir = Drives::CurrentDir(Letter(drive));
+}
+
+std::string HostPath(std::string_view dos_name) { return Drives::HostPath(dos_name); }
+
+}  // namespace Dos

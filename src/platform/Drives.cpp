@@ -1,0 +1,226 @@
+// Drives: drive letters over host directories, and DOS names over host paths.
+#include "platform/Drives.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+namespace Drives {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<char, std::string> roots;  // upper-case letter -> canonical host directory
+bool configured = false;
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string HomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
+    return "/";
+}
+
+// Absolute, symbolic links resolved where the path exists, so that it
+// compares with getcwd's answer; no trailing slash but for "/".
+std::string Canonical(const std::string& dir) {
+    std::error_code ec;
+    fs::path p = fs::absolute(dir, ec);
+    if (ec) p = dir;
+    fs::path c = fs::weakly_canonical(p, ec);
+    std::string s = (ec ? p.lexically_normal() : c).string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+void EnsureConfigured() {
+    if (!configured) Configure({});
+}
+
+std::string HostCwd() {
+    std::error_code ec;
+    fs::path p = fs::current_path(ec);
+    return ec ? std::string() : p.string();
+}
+
+std::vector<std::string> SplitHost(std::string_view rest) {
+    std::vector<std::string> parts;
+    std::size_t i = 0;
+    while (i < rest.size()) {
+        std::size_t j = rest.find('/', i);
+        if (j == std::string_view::npos) j = rest.size();
+        if (j > i) parts.emplace_back(rest.substr(i, j - i));
+        i = j + 1;
+    }
+    return parts;
+}
+
+// True when `path` is `root` or lies below it; `below` gets the components.
+bool Inside(const std::string& root, const std::string& path, std::vector<std::string>& below) {
+    below.clear();
+    if (root.empty() || path.empty()) return false;
+    if (root == "/") {
+        below = SplitHost(path);
+        return true;
+    }
+    if (path == root) return true;
+    if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/') {
+        below = SplitHost(std::string_view(path).substr(root.size() + 1));
+        return true;
+    }
+    return false;
+}
+
+std::string Join(const std::string& base, const std::vector<std::string>& parts) {
+    std::string s = base;
+    for (const std::string& p : parts) {
+        if (s.empty() || s.back() != '/') s += '/';
+        s += p;
+    }
+    return s;
+}
+
+// The name of `component` in `dir` as the host spells it: an exact match,
+// else the first (in byte order) that differs only in case; else unchanged.
+std::string MatchInDirectory(const std::string& dir, const std::string& component, bool& found) {
+    struct stat st {};
+    if (lstat(Join(dir, {component}).c_str(), &st) == 0) {
+        found = true;
+        return component;
+    }
+    found = false;
+    std::string best;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (const dirent* e = readdir(d)) {
+            std::string_view name = e->d_name;
+            if (name == "." || name == "..") continue;
+            if (SameName(name, component) && (!found || name < best)) {
+                best = name;
+                found = true;
+            }
+        }
+        closedir(d);
+    }
+    return found ? best : component;
+}
+
+std::string Fail(MapError* error) {
+    if (error) *error = MapError::PathNotFound;
+    return {};
+}
+
+}  // namespace
+
+void Configure(const std::vector<std::pair<char, std::string>>& letter_dirs) {
+    configured = true;
+    roots.clear();
+    for (const auto& [letter, dir] : letter_dirs)
+        if (IsLetter(letter) && !dir.empty()) roots[Upper(letter)] = Canonical(dir);
+    if (!roots.contains('C')) roots['C'] = Canonical(HomeDirectory());
+}
+
+std::string Root(char letter) {
+    EnsureConfigured();
+    auto it = roots.find(Upper(letter));
+    return it == roots.end() ? std::string() : it->second;
+}
+
+char CurrentDrive() {
+    EnsureConfigured();
+    const std::string cwd = HostCwd();
+    char best = 'C';
+    std::size_t best_length = 0;
+    bool any = false;
+    std::vector<std::string> below;
+    for (const auto& [letter, root] : roots) {
+        if (Inside(root, cwd, below) && (!any || root.size() > best_length)) {
+            best = letter;
+            best_length = root.size();
+            any = true;
+        }
+    }
+    return best;
+}
+
+std::string CurrentDir(char letter) {
+    const char l = Upper(letter);
+    std::string dir = std::string(1, l) + ":\\";
+    std::vector<std::string> below;
+    if (Inside(Root(l), HostCwd(), below)) {
+        for (std::size_t i = 0; i < below.size(); ++i) dir += (i ? "\\" : "") + below[i];
+    }
+    return dir;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    return true;
+}
+
+std::string HostPath(std::string_view dos_name, MapError* error) {
+    EnsureConfigured();
+    if (error) *error = MapError::None;
+    std::string_view name = dos_name;
+    bool has_drive = false;
+    char drive = 0;
+    if (name.size() >= 2 && name[1] == ':' && IsLetter(name[0])) {
+        has_drive = true;
+        drive = Upper(name[0]);
+        name.remove_prefix(2);
+    }
+    const bool from_root = !name.empty() && IsSeparator(name[0]);
+    const std::string cwd = HostCwd();
+
+    // base is the floor no ".." may go below: the drive's directory, or the
+    // host current directory when it lies outside every drive.
+    std::string base;
+    std::vector<std::string> parts;
+    std::vector<std::string> below;
+    if (has_drive) {
+        base = Root(drive);
+        if (base.empty()) return Fail(error);
+        if (!from_root && Inside(base, cwd, below)) parts = below;
+    } else {
+        const std::string root = Root(CurrentDrive());
+        if (from_root) {
+            base = root;
+        } else if (Inside(root, cwd, below)) {
+            base = root;
+            parts = below;
+        } else {
+            base = cwd;
+        }
+        if (base.empty()) return Fail(error);
+    }
+
+    bool exists = true;  // once a component is missing, nothing below it exists
+    std::size_t i = 0;
+    while (i < name.size()) {
+        std::size_t j = i;
+        while (j < name.size() && !IsSeparator(name[j])) ++j;
+        std::string component(name.substr(i, j - i));
+        i = j + 1;
+        if (component.empty() || component == ".") continue;
+        if (component == "..") {
+            // A drive's directory is its root: nothing above it can be named.
+            if (parts.empty()) return Fail(error);
+            parts.pop_back();
+            exists = true;
+            continue;
+        }
+        if (exists) component = MatchInDirectory(Join(base, parts), component, exists);
+        parts.push_back(std::move(component));
+    }
+    return Join(base, parts);
+}
+
+}  // namespace Drives

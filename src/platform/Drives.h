@@ -1,0 +1,46 @@
+// Drives: the machine's drive letters, each a host directory, and the
+// mapping of DOS names onto host paths. Internal to the platform.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Drives {
+
+// Sets the drives from `--drive L=DIR` (letters in either case, relative
+// directories taken from the host current directory). C: is the user's home
+// directory unless given. Called by the machine at boot; before any call the
+// machine has C: alone.
+void Configure(const std::vector<std::pair<char, std::string>>& letter_dirs);
+
+// Host directory of a drive letter (either case); empty for no such drive.
+std::string Root(char letter);
+
+// The current drive: the one whose directory holds the host current
+// directory (the deepest when drives nest); 'C' when none does.
+char CurrentDrive();
+
+// Current directory of a drive as DOS showed it, "C:\EME\DATA": the host
+// current directory when it lies inside the drive, else the drive's root
+// ("D:\"). A drive that does not exist also reads as its root.
+std::string CurrentDir(char letter);
+
+// Why a DOS name could not be mapped.
+enum class MapError { None, PathNotFound };
+
+// The host path for a DOS name. Backslashes (and slashes) separate
+// directories; each existing component is matched case-insensitively in its
+// directory, a missing one keeps the case given. "C:\X" and "C:X" stay inside
+// C:'s directory; a name that would climb out of its drive's directory with
+// ".." is refused (empty result, PathNotFound). A name without a drive is
+// relative to the host current directory.
+std::string HostPath(std::string_view dos_name, MapError* error = nullptr);
+
+// Case-insensitive comparison of DOS names (ASCII letters only, as DOS).
+bool SameName(std::string_view a, std::string_view b);
+
+}  // namespace Drives

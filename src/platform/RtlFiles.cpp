@@ -1,0 +1,437 @@
+// Rtl: text and untyped files through the machine's drives, with the run
+// time's I/O checking: an error is kept until IOResult reads it, and while
+// it is kept every further file operation does nothing.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "platform/Drives.h"
+#include "platform/Rtl.h"
+
+namespace Rtl {
+namespace {
+
+constexpr int CtrlZ = 0x1A;  // end of a DOS text file
+
+std::int16_t InOutRes = 0;
+
+void Fail(std::int16_t code) {
+    if (InOutRes == 0) InOutRes = code;
+}
+
+// {$I+}: the compiler's check after every I/O call.
+void Check() {
+    if (IOCheck && InOutRes != 0) {
+        std::int16_t code = InOutRes;
+        InOutRes = 0;
+        RunError(code);
+    }
+}
+
+bool Blocked() { return InOutRes != 0; }
+
+bool IsDirectory(const std::string& host) {
+    struct stat st {};
+    return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string ParentOf(const std::string& host) {
+    std::size_t slash = host.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : host.substr(0, slash);
+}
+
+// The DOS error an open, create or delete failure gave.
+std::int16_t ErrorOf(int err, const std::string& host) {
+    switch (err) {
+        case ENOENT: return IsDirectory(ParentOf(host)) ? FileNotFound : PathNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return PathNotFound;
+        case EMFILE:
+        case ENFILE: return TooManyOpenFiles;
+        default: return AccessDenied;  // EACCES, EPERM, EROFS, EISDIR, ...
+    }
+}
+
+std::string Host(const std::string& dos_name) {
+    return Drives::HostPath(dos_name);
+}
+
+FileHandle Open(const std::string& dos_name, const char* mode, std::int16_t& error) {
+    error = 0;
+    const std::string host = Host(dos_name);
+    if (host.empty()) {
+        error = PathNotFound;
+        return {};
+    }
+    FileHandle f(std::fopen(host.c_str(), mode));
+    if (!f) {
+        error = ErrorOf(errno, host);
+        return {};
+    }
+    struct stat st {};
+    if (fstat(fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = AccessDenied;  // a directory is not a file to DOS
+        return {};
+    }
+    return f;
+}
+
+template <typename F>
+void CloseQuietly(F& f) {
+    f.handle.reset();
+    f.mode = FileMode::Closed;
+}
+
+template <typename F>
+bool Ready(F& f) {
+    if (Blocked()) return false;
+    if (!f.assigned) {
+        Fail(FileNotAssigned);
+        return false;
+    }
+    return true;
+}
+
+template <typename F>
+bool Usable(F& f) {
+    if (Blocked()) return false;
+    if (f.mode == FileMode::Closed || !f.handle) {
+        Fail(FileNotOpen);
+        return false;
+    }
+    return true;
+}
+
+template <typename F>
+void EraseFile(F& f) {
+    if (Ready(f)) {
+        const std::string host = Host(f.name);
+        if (host.empty()) Fail(PathNotFound);
+        else if (IsDirectory(host)) Fail(AccessDenied);
+        else if (unlink(host.c_str()) != 0) Fail(ErrorOf(errno, host));
+    }
+    Check();
+}
+
+template <typename F>
+void CloseFile(F& f) {
+    if (Usable(f)) {
+        const bool writing = f.mode != FileMode::Input;
+        std::FILE* raw = f.handle.release();
+        f.mode = FileMode::Closed;
+        if (std::fclose(raw) != 0 && writing) Fail(WriteFault);
+    }
+    Check();
+}
+
+}  // namespace
+
+void FileCloser::operator()(std::FILE* f) const {
+    if (f != nullptr) std::fclose(f);
+}
+
+std::int16_t IOResult() {
+    std::int16_t code = InOutRes;
+    InOutRes = 0;
+    return code;
+}
+
+// ---------------------------------------------------------------- text files
+
+void Assign(TextFile& f, std::string_view dos_name) {
+    CloseQuietly(f);
+    f.name = std::string(dos_name);
+    f.assigned = true;
+}
+
+void Reset(TextFile& f) {
+    if (Ready(f)) {
+        CloseQuietly(f);
+        std::int16_t error;
+        f.handle = Open(f.name, "rb", error);
+        if (error) Fail(error);
+        else f.mode = FileMode::Input;
+    }
+    Check();
+}
+
+void Rewrite(TextFile& f) {
+    if (Ready(f)) {
+        CloseQuietly(f);
+        std::int16_t error;
+        f.handle = Open(f.name, "wb", error);
+        if (error) Fail(error);
+        else f.mode = FileMode::Output;
+    }
+    Check();
+}
+
+void Append(TextFile& f) {
+    if (Ready(f)) {
+        CloseQuietly(f);
+        std::int16_t error;
+        f.handle = Open(f.name, "r+b", error);
+        if (error) {
+            Fail(error);
+        } else {
+            // As the run time did: a Ctrl-Z in the last 128 bytes ends the
+            // text, and writing goes on from there.
+            std::FILE* raw = f.handle.get();
+            std::fseek(raw, 0, SEEK_END);
+            long size = std::ftell(raw);
+            long from = std::max(0L, size - 128);
+            std::fseek(raw, from, SEEK_SET);
+            long end = size;
+            for (long at = from; at < size; ++at) {
+                if (std::fgetc(raw) == CtrlZ) {
+                    end = at;
+                    break;
+                }
+            }
+            if (end < size) {
+                std::fflush(raw);
+                if (ftruncate(fileno(raw), end) != 0) Fail(WriteFault);
+            }
+            std::fseek(raw, 0, SEEK_END);
+            f.mode = FileMode::Output;
+        }
+    }
+    Check();
+}
+
+void ReadLn(TextFile& f, std::string& line) {
+    line.clear();
+    if (Usable(f)) {
+        if (f.mode != FileMode::Input) {
+            Fail(FileNotOpenForInput);
+        } else {
+            std::FILE* raw = f.handle.get();
+            for (;;) {
+                int c = std::getc(raw);
+                if (c == EOF) break;
+                if (c == CtrlZ) {
+                    std::ungetc(c, raw);  // stays, so Eof sees it
+                    break;
+                }
+                if (c == '\n') break;
+                if (c == '\r') {
+                    int next = std::getc(raw);
+                    if (next != '\n' && next != EOF) std::ungetc(next, raw);
+                    break;
+                }
+                line += static_cast<char>(c);
+            }
+            if (std::ferror(raw)) Fail(ReadFault);
+        }
+    }
+    Check();
+}
+
+void Write(TextFile& f, std::string_view text) {
+    if (Usable(f)) {
+        if (f.mode != FileMode::Output) Fail(FileNotOpenForOutput);
+        else if (std::fwrite(text.data(), 1, text.size(), f.handle.get()) != text.size()) Fail(WriteFault);
+    }
+    Check();
+}
+
+void WriteLn(TextFile& f, std::string_view text) {
+    std::string s(text);
+    s += "\r\n";
+    Write(f, s);
+}
+
+bool Eof(TextFile& f) {
+    bool at_end = true;
+    if (Usable(f)) {
+        if (f.mode != FileMode::Input) {
+            Fail(FileNotOpenForInput);
+        } else {
+            std::FILE* raw = f.handle.get();
+            int c = std::getc(raw);
+            if (c != EOF) std::ungetc(c, raw);
+            at_end = c == EOF || c == CtrlZ;
+            if (std::ferror(raw)) Fail(ReadFault);
+        }
+    }
+    Check();
+    return at_end;
+}
+
+void Close(TextFile& f) { CloseFile(f); }
+
+void Erase(TextFile& f) { EraseFile(f); }
+
+// ---------------------------------------------------------------- untyped files
+
+namespace {
+
+// stdio wants a seek between reading and writing the same stream.
+void Turn(File& f, File::Direction to) {
+    if (f.last != File::Direction::None && f.last != to) std::fseek(f.handle.get(), 0, SEEK_CUR);
+    f.last = to;
+}
+
+std::int32_t Clamp32(long long v) { return static_cast<std::int32_t>(std::min<long long>(v, INT32_MAX)); }
+
+}  // namespace
+
+void Assign(File& f, std::string_view dos_name) {
+    CloseQuietly(f);
+    f.name = std::string(dos_name);
+    f.assigned = true;
+    f.last = File::Direction::None;
+}
+
+void Reset(File& f) {
+    if (Ready(f)) {
+        CloseQuietly(f);
+        f.last = File::Direction::None;
+        std::int16_t error;
+        f.handle = Open(f.name, "r+b", error);
+        if (error == AccessDenied) {
+            // A file the host will not let us write is still read; writing
+            // it is then "access denied".
+            f.handle = Open(f.name, "rb", error);
+            if (!error) f.mode = FileMode::Input;
+        } else if (!error) {
+            f.mode = FileMode::InOut;
+        }
+        if (error) Fail(error);
+    }
+    Check();
+}
+
+void Rewrite(File& f) {
+    if (Ready(f)) {
+        CloseQuietly(f);
+        f.last = File::Direction::None;
+        std::int16_t error;
+        f.handle = Open(f.name, "w+b", error);
+        if (error) Fail(error);
+        else f.mode = FileMode::InOut;
+    }
+    Check();
+}
+
+void BlockRead(File& f, void* buffer, std::uint32_t count, std::uint32_t& result) {
+    result = 0;
+    if (Usable(f)) {
+        if (f.mode == FileMode::Output) {
+            Fail(FileNotOpenForInput);
+        } else {
+            Turn(f, File::Direction::Reading);
+            result = static_cast<std::uint32_t>(std::fread(buffer, 1, count, f.handle.get()));
+            if (result < count && std::ferror(f.handle.get())) Fail(ReadFault);
+        }
+    }
+    Check();
+}
+
+void BlockWrite(File& f, const void* buffer, std::uint32_t count, std::uint32_t& result) {
+    result = 0;
+    if (Usable(f)) {
+        if (f.mode == FileMode::Input) {
+            Fail(AccessDenied);
+        } else {
+            Turn(f, File::Direction::Writing);
+            result = static_cast<std::uint32_t>(std::fwrite(buffer, 1, count, f.handle.get()));
+            if (result < count && std::ferror(f.handle.get())) Fail(WriteFault);
+        }
+    }
+    Check();
+}
+
+void Seek(File& f, std::int32_t position) {
+    if (Usable(f)) {
+        if (position < 0 || std::fseek(f.handle.get(), position, SEEK_SET) != 0) Fail(DiskSeekError);
+        f.last = File::Direction::None;
+    }
+    Check();
+}
+
+std::int32_t FilePos(File& f) {
+    long long at = 0;
+    if (Usable(f)) {
+        at = std::ftell(f.handle.get());
+        if (at < 0) {
+            Fail(DiskSeekError);
+            at = 0;
+        }
+    }
+    Check();
+    return Clamp32(at);
+}
+
+std::int32_t FileSize(File& f) {
+    long long size = 0;
+    if (Usable(f)) {
+        if (f.last == File::Direction::Writing) std::fflush(f.handle.get());
+        struct stat st {};
+        if (fstat(fileno(f.handle.get()), &st) == 0) size = st.st_size;
+        else Fail(ReadFault);
+    }
+    Check();
+    return Clamp32(size);
+}
+
+bool Eof(File& f) {
+    bool at_end = true;
+    if (Usable(f)) {
+        std::int32_t at = FilePos(f);
+        at_end = at >= FileSize(f);
+    }
+    Check();
+    return at_end;
+}
+
+void Close(File& f) {
+    CloseFile(f);
+    f.last = File::Direction::None;
+}
+
+void Erase(File& f) { EraseFile(f); }
+
+// ---------------------------------------------------------------- directories
+
+void MkDir(std::string_view dos_name) {
+    if (!Blocked()) {
+        const std::string host = Host(std::string(dos_name));
+        if (host.empty()) Fail(PathNotFound);
+        else if (mkdir(host.c_str(), 0777) != 0) Fail(errno == ENOENT || errno == ENOTDIR ? PathNotFound : AccessDenied);
+    }
+    Check();
+}
+
+void ChDir(std::string_view dos_name) {
+    if (!Blocked()) {
+        if (dos_name.size() == 2 && dos_name[1] == ':') {
+            // A drive alone: that drive becomes current (its current
+            // directory is where the host already is, when inside it).
+            const char letter = UpCase(dos_name[0]);
+            const std::string root = Drives::Root(letter);
+            if (root.empty()) Fail(InvalidDrive);
+            else if (Drives::CurrentDrive() != letter && chdir(root.c_str()) != 0) Fail(PathNotFound);
+        } else {
+            const std::string host = Host(std::string(dos_name));
+            if (host.empty()) Fail(PathNotFound);
+            else if (chdir(host.c_str()) != 0) Fail(errno == EACCES ? AccessDenied : PathNotFound);
+        }
+    }
+    Check();
+}
+
+void RmDir(std::string_view dos_name) {
+    if (!Blocked()) {
+        const std::string host = Host(std::string(dos_name));
+        if (host.empty()) Fail(PathNotFound);
+        else if (rmdir(host.c_str()) != 0) Fail(errno == ENOENT || errno == ENOTDIR ? PathNotFound : AccessDenied);
+    }
+    Check();
+}
+
+}  // namespace Rtl
