@@ -19,6 +19,8 @@ constexpr std::int16_t VGAHi = 2;  // 640 x 480, 16 colours, one page
 // GraphResult codes.
 constexpr std::int16_t grOk = 0;
 constexpr std::int16_t grNoInitGraph = -1;
+constexpr std::int16_t grNotDetected = -2;
+constexpr std::int16_t grFontNotFound = -8;
 constexpr std::int16_t grInvalidMode = -10;
 constexpr std::int16_t grError = -11;
 constexpr std::int16_t grInvalidFont = -13;
@@ -106,7 +108,8 @@ void ClearDevice();    // the whole active page, viewport reset
 
 void SetColor(std::uint16_t colour);
 std::uint16_t GetColor();
-void SetBkColor(std::uint16_t colour);
+void SetBkColor(std::uint16_t colour);  // kept only: the palette never changes
+std::uint16_t GetBkColor();
 void SetFillStyle(std::uint16_t pattern, std::uint16_t colour);
 void SetLineStyle(std::uint16_t style, std::uint16_t pattern, std::uint16_t thickness);
 void PutPixel(std::int16_t x, std::int16_t y, std::uint16_t colour);

@@ -1,0 +1,67 @@
+// PNG files of colour-index images, in the standard palette.
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include "platform/graph/Screen.h"
+
+namespace Screen {
+
+namespace {
+
+// Owns the libpng write state and the file; closed on every way out.
+struct PngWriter {
+    std::FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<png_byte> row;
+    ~PngWriter() {
+        if (png != nullptr) png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+        if (file != nullptr) std::fclose(file);
+    }
+};
+
+// No object with a destructor lives in this frame: libpng reports errors by longjmp.
+bool Encode(PngWriter& w, const std::uint8_t* pixels, int width, int height) {
+    if (setjmp(png_jmpbuf(w.png))) return false;
+    png_init_io(w.png, w.file);
+    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[16];
+    for (int i = 0; i < 16; ++i) {
+        const std::uint32_t rgb = Palette()[static_cast<std::size_t>(i)];
+        palette[i] = png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)};
+    }
+    png_set_PLTE(w.png, w.info, palette, 16);
+    png_write_info(w.png, w.info);
+    png_set_packing(w.png);  // rows are given one index a byte
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* source = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = 0; x < width; ++x) w.row[static_cast<std::size_t>(x)] = source[x] & 0x0F;
+        png_write_row(w.png, w.row.data());
+    }
+    png_write_end(w.png, w.info);
+    return true;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const std::uint8_t* pixels, int width, int height) {
+    if (pixels == nullptr || width <= 0 || height <= 0) return false;
+    PngWriter w;
+    w.row.resize(static_cast<std::size_t>(width));
+    w.file = std::fopen(path.c_str(), "wb");
+    if (w.file == nullptr) return false;
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (w.png == nullptr) return false;
+    w.info = png_create_info_struct(w.png);
+    if (w.info == nullptr) return false;
+    const bool written = Encode(w, pixels, width, height);
+    const bool closed = std::fclose(w.file) == 0;
+    w.file = nullptr;
+    return written && closed;
+}
+
+}  // namespace Screen

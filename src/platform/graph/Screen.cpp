@@ -1,0 +1,33 @@
+// Screen: the backends' view of the graphics pages.
+#include "platform/graph/Screen.h"
+
+#include "platform/graph/Device.h"
+
+namespace Screen {
+
+using Graph::detail::device;
+
+bool GraphicsMode() { return device.graphics; }
+int Width() { return device.width; }
+int Height() { return device.height; }
+
+const std::uint8_t* VisualPixels() {
+    return device.page_count > 0 ? device.pages[device.visual].data() : nullptr;
+}
+
+std::uint64_t Generation() { return device.generation; }
+
+const std::array<std::uint32_t, 16>& Palette() {
+    static constexpr std::array<std::uint32_t, 16> kPalette = {
+        0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+    };
+    return kPalette;
+}
+
+bool WritePng(const std::string& path) {
+    const std::uint8_t* pixels = VisualPixels();
+    return pixels != nullptr && WritePng(path, pixels, device.width, device.height);
+}
+
+}  // namespace Screen
