@@ -1,7 +1,9 @@
 // Dpmi: conventional memory below 1 MB that the DMA controller can reach.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace Dpmi {
 
@@ -18,5 +20,11 @@ std::uint8_t* SelectorPointer(std::uint16_t selector);
 
 // Test hook: the next block allocated lands at this linear address.
 void PlaceNextBlockAt(std::uint32_t linear_address);
+
+// Platform only. The first megabyte as the DMA controller addresses it.
+constexpr std::size_t kMemorySize_bytes = 0x100000;
+std::span<std::uint8_t> Memory();
+// Frees every block and clears the memory (a fresh machine).
+void Reset();
 
 }  // namespace Dpmi

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace SoundCard {
+
+class AudioSource;
 
 // Builds the card for a source: live[:DEVICE], wav:FILE, sim[:SEED],
 // silence, none (no card at all). Returns false with a message on stderr
@@ -18,8 +21,11 @@ bool Handles(std::uint16_t port);
 std::uint8_t In(std::uint16_t port);
 void Out(std::uint16_t port, std::uint8_t value);
 
-// Test hooks: the write-status port stays busy; the card answers at no base.
+// Test hooks: the write-status port stays busy; the card moves to another
+// base port (0x220 when configured); the card is fed by the caller's source.
 void SetWriteStatusStuck(bool stuck);
+void SetBasePort(std::uint16_t base_port);
+void ConfigureWith(std::unique_ptr<AudioSource> source);
 
 // Lists the capture devices on standard output (for --list-devices).
 void ListDevices();

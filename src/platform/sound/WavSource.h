@@ -1,0 +1,58 @@
+// WavSource: a recording played in real time as if it came from the
+// receiver: any file libsndfile reads, mixed to mono, resampled to the
+// card's rate by linear interpolation. After its end the input is flat.
+#pragma once
+
+#include <sndfile.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sound/ClockedSource.h"
+
+namespace SoundCard {
+
+class WavSource final : public ClockedSource {
+public:
+    struct Closer {
+        void operator()(SNDFILE* file) const { sf_close(file); }
+    };
+    using File = std::unique_ptr<SNDFILE, Closer>;
+
+    // nullptr, with libsndfile's message on stderr, when the file cannot be read.
+    static std::unique_ptr<WavSource> Open(const std::string& path);
+    WavSource(File file, const SF_INFO& info);
+
+protected:
+    void RateChanged(double rate_hz) override;
+    void Play(std::span<std::uint8_t> samples) override;
+    void Pass(std::uint64_t count) override;
+
+private:
+    // The file position of an output sample, in frames.
+    double FramePosition(std::uint64_t index) const;
+    // The loaded frame, mixed to mono, -1..1; 0 past the end.
+    float Loaded(sf_count_t frame) const;
+    // Loads a chunk from this frame on.
+    void Load(sf_count_t frame);
+
+    File file_;
+    int channels_;
+    double file_rate_hz_;
+    sf_count_t frames_;
+    double rate_hz_;
+
+    // Output samples are counted from the start; a rate change starts a new
+    // stretch from the file position reached.
+    std::uint64_t index_ = 0;
+    std::uint64_t stretch_start_index_ = 0;
+    double stretch_start_frame_ = 0;
+
+    std::vector<float> interleaved_;
+    std::vector<float> chunk_;  // mono frames from chunk_start_
+    sf_count_t chunk_start_ = 0;
+    sf_count_t file_position_ = 0;
+};
+
+}  // namespace SoundCard
