@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,14 @@ struct Config {
 // the machine down; returns the process exit code (2 for a bad option).
 int Run(int argc, char** argv, void (*program)());
 
+// A machine that cannot be built as configured (a bad source or script, no
+// window): the message says why, exit_code is what Run returns.
+struct BootError : std::runtime_error {
+    BootError(const std::string& what, int code) : std::runtime_error(what), exit_code(code) {}
+    int exit_code;
+};
+
+// Throws BootError.
 void Boot(const Config& config);
 void Shutdown();
 const Config& Current();

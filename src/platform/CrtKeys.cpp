@@ -1,0 +1,22 @@
+// The keyboard side of Crt: key tests and reads are polls, so that waiting
+// loops move the sim clock and keep the window served.
+#include "platform/Crt.h"
+#include "platform/Keyboard.h"
+#include "platform/Machine.h"
+
+namespace Crt {
+
+bool KeyPressed() {
+    bool waiting = Keyboard::Waiting();
+    Machine::Poll(waiting);
+    return waiting || Keyboard::Waiting();
+}
+
+char ReadKey() {
+    while (!Keyboard::Waiting()) Machine::Poll(false);
+    return Keyboard::Take();
+}
+
+void Delay(std::uint16_t ms) { Machine::Wait_ms(ms); }
+
+}  // namespace Crt

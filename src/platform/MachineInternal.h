@@ -1,0 +1,31 @@
+// What the machine's own files share: the leave request and its limits, the
+// running backend. Internal to the platform.
+#pragma once
+
+#include <cstdint>
+
+namespace Backend {
+class Backend;
+}
+
+namespace Machine::Internal {
+
+// Clears the leave request and sets the limits of --passes and --seconds
+// (0: none).
+void ResetLeave(std::int64_t passes, double seconds);
+// Sets the leave request once --seconds of program clock have passed.
+void CheckTimeLimit();
+// The time (machine clock) at which leave was first requested, or -1.
+std::int64_t LeaveRequestedAt_us();
+// SIGINT and SIGTERM ask for the leave; a second signal ends the process.
+void InstallSignalHandlers();
+void RestoreSignalHandlers();
+
+// Headless runs end the process when the program has not left some time
+// after the leave request (it may wait in a dialog that ignores it).
+void EnableLeaveBackstop(bool enable);
+
+// The running backend; null before boot and after shutdown.
+Backend::Backend* CurrentBackend();
+
+}  // namespace Machine::Internal

@@ -1,0 +1,30 @@
+// Options: the machine's command line, read into a Config before boot.
+// Internal to the platform.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Machine.h"
+
+namespace Options {
+
+struct Parsed {
+    Machine::Config config;
+    bool help = false;
+    bool version = false;
+    bool list_devices = false;
+    std::string error;  // what is wrong, naming the option; empty when fine
+};
+
+// Reads the arguments after the program name.
+Parsed Parse(const std::vector<std::string>& args);
+
+// The usage text printed by --help and after a bad option.
+const char* Usage();
+
+// "YYYY-MM-DDTHH:MM:SS" as seconds since the epoch, the fields read as UTC
+// (the sim clock keeps local time fields). False when malformed or invalid.
+bool ParseStart(const std::string& text, long long& epoch_s);
+
+}  // namespace Options

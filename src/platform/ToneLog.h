@@ -1,0 +1,19 @@
+// ToneLog: every speaker change with its time on the machine clock, so that
+// tests can hear the speaker without a sound device. Internal to the platform.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace ToneLog {
+
+struct Entry {
+    std::int64_t at_us = 0;  // machine clock
+    std::uint16_t hz = 0;    // 0: the tone stopped
+    friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+const std::vector<Entry>& Entries();
+void Clear();
+
+}  // namespace ToneLog

@@ -1,0 +1,28 @@
+// Backend: the host side of the machine, a window or nothing at all.
+// Internal to the platform.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+namespace Backend {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Takes the host's events (window, keys, pointer) into the machine.
+    virtual void Pump() = 0;
+    // Shows the visual page with the driver's pointer if either changed.
+    virtual void Present() = 0;
+    // The speaker: a square tone of the given frequency, 0 for silence.
+    virtual void Tone(std::uint16_t hz) = 0;
+};
+
+// No window: the pages stay in memory and tones are only logged.
+std::unique_ptr<Backend> MakeHeadless();
+// A window titled "KORVEL" showing the visual page scaled by `scale`.
+// Throws std::runtime_error when no window can be opened.
+std::unique_ptr<Backend> MakeSdl(int scale);
+
+}  // namespace Backend

@@ -1,0 +1,72 @@
+// The per-test machine: booted in SetUp, shut down and cleaned in TearDown.
+#include "MachineFixture.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/KeyMap.h"
+#include "platform/Keyboard.h"
+#include "platform/MouseHw.h"
+#include "platform/backend/headless/Script.h"
+
+MachineTest::MachineTest(korvel_test::MachineOptions options) {
+    config.source = options.source;
+    config.mouse = options.mouse;
+    config.start = options.start;
+    config.headless = true;
+    config.clock = Machine::ClockKind::Sim;
+    config.mixer = "";  // no audio-level program unless a test installs one
+}
+
+void MachineTest::SetUp() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvel-test-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back(0);
+    ASSERT_NE(mkdtemp(name.data()), nullptr) << "cannot make a temporary directory";
+    dir_ = name.data();
+    previous_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    config.drives.insert(config.drives.begin(), {'C', dir_.string()});
+    Machine::Boot(config);
+    booted_ = true;
+}
+
+void MachineTest::TearDown() {
+    if (booted_) Machine::Shutdown();
+    booted_ = false;
+    if (!dir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_dir_, ignored);
+        std::filesystem::remove_all(dir_, ignored);
+    }
+}
+
+void MachineTest::Key(std::string_view name) {
+    auto stroke = KeyMap::ByName(name);
+    ASSERT_TRUE(stroke) << "no key named " << name;
+    Keyboard::Push(stroke->ch, stroke->scan);
+}
+
+void MachineTest::Type(std::string_view text) {
+    for (char c : text) {
+        auto stroke = KeyMap::ForChar(c);
+        ASSERT_TRUE(stroke) << "no key types " << c;
+        Keyboard::Push(stroke->ch, stroke->scan);
+    }
+}
+
+void MachineTest::MovePointer(int x, int y) { MouseHw::MoveTo(x, y); }
+
+void MachineTest::Button(std::uint16_t bit, bool down) { MouseHw::SetButton(bit, down); }
+
+void MachineTest::PlayScript(std::string_view text) {
+    std::vector<Script::Event> events;
+    std::string error;
+    ASSERT_TRUE(Script::Parse(text, Clock::Now_us(), events, error)) << error;
+    Script::Play(std::move(events));
+}
+
+void MachineTest::Run_ms(std::uint32_t ms) {
+    for (std::uint32_t i = 0; i < ms; ++i) Machine::Poll(false);
+}
