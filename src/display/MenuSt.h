@@ -5,19 +5,45 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/Graph.h"
 #include "platform/Rtl.h"
 
 namespace MenuSt {
 
 inline Rtl::PStr<4> CPUpercentString;  // processor load text
 
+// Text settings saved around a panel update: by operationgraphics and the
+// colour-level routines (restored by Returnfont), by PlotScale, and by the
+// per-line readouts.
+inline Graph::TextSettingsType oldstyle, B4Plot, lastset;
+inline std::int16_t curX = 0, curY = 0;  // current point of the data window across a readout
+
 void PlotScale();
 void operationgraphics();
 void MakeBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t kulr);
+
+// Function-key row and the long-term-store button.
+void F1label();
+void F2label();
+void F3label();
+void F4label();
 void F5label();
+void F6label();
 void F7label();
+void F8label();
+void LTSlabel();
+
+// Frequency scales above and below the waterfall.
+void WideBandScale();
+void NarrowBandScale();
+
+// The colour-level box.
+void ColorLevelValue(std::string_view s);
+void ColorLevelAuto(std::string_view s);
+void WriteAinButton();
 void pasteColorLevel();
 void ColorMethodButton();
+
 void WriteSmoothFilter(std::int16_t x);
 void WriteFreq();
 void PasteCPUpercent();

@@ -14,7 +14,45 @@ constexpr std::uint16_t MouseCenterButton = 4;
 
 // Graphics pointer shapes.
 constexpr std::int16_t MouseStandard = 0;
+constexpr std::int16_t MouseUpArrow = 1;
+constexpr std::int16_t MouseDownArrow = 2;
+constexpr std::int16_t MouseLeftArrow = 3;
+constexpr std::int16_t MouseRightArrow = 4;
+constexpr std::int16_t MouseCheckMark = 5;
+constexpr std::int16_t MouseUpHand = 6;
+constexpr std::int16_t MouseDownHand = 7;
+constexpr std::int16_t MouseLeftHand = 8;
 constexpr std::int16_t MouseRightHand = 9;
+constexpr std::int16_t MouseStopHand = 10;
+constexpr std::int16_t MouseHourGlass = 11;
+constexpr std::int16_t MouseDiagCross = 12;
+constexpr std::int16_t MouseRectCross = 13;
+constexpr std::int16_t MouseRectBox = 14;
+constexpr std::int16_t MouseTargetCross = 15;
+constexpr std::int16_t MouseTargetCircle = 16;
+constexpr std::int16_t MouseTargetBox = 17;
+constexpr std::int16_t MouseQuestionMark = 18;
+
+// A graphics pointer as the driver's set-shape call takes it: 16 words of
+// screen mask, 16 words of pointer mask (row 0 first, bit 15 leftmost),
+// then the hot spot.
+struct MaskType {
+    std::array<std::uint16_t, 32> Mask;
+    std::int16_t HotX;
+    std::int16_t HotY;
+};
+static_assert(sizeof(MaskType) == 68);
+
+extern const std::array<MaskType, 19> MouseGCursor;
+
+struct MouseDataRec {
+    std::int16_t MouseHideX1 = -1, MouseHideY1 = -1, MouseHideX2 = -1, MouseHideY2 = -1;
+    // The rectangle the pointer is confined to.
+    std::int16_t MouseAreaX1 = 0, MouseAreaY1 = 0, MouseAreaX2 = 639, MouseAreaY2 = 199;
+    std::int16_t MouseGShape = 0, MouseTShape = 0;  // current graphics and text shape
+    bool TextMouse = false;                          // text video mode
+    bool MouseSpinerOn = false;
+};
 
 inline bool MouseDriver = false;      // the driver hook is installed
 inline bool MouseInstalled = false;   // the driver answered its reset
@@ -28,6 +66,12 @@ inline bool MouseClicked = false;
 inline std::uint16_t MouseClickButton = 0;
 inline std::int16_t ClickMouseX = 0, ClickMouseY = 0;
 
+inline MouseDataRec M;
+inline MaskType CurMouseMask{};  // the current graphics pointer
+inline std::int16_t MouseTextWidth = 8, MouseTextHeight = 8;
+inline std::int16_t MaxCrtX = 80, MaxCrtY = 25;  // text columns and rows
+inline bool ZeroMouse = false;                   // coordinates start at 0 (graphics modes)
+
 // The unit's start-up: installs MouseExit and initialises the pointer.
 void InitUnit();
 void InitMouse();
@@ -40,5 +84,7 @@ void SetMousePosition(std::int16_t x, std::int16_t y);
 void SetMouseArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 void MouseGraphicCursor(std::int16_t shape);
 void SetMousePage(std::uint16_t page);
+// The exit procedure: hides the pointer, releases the drawn pointer's images.
+void MouseExit();
 
 }  // namespace Mouse

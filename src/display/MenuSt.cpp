@@ -1,0 +1,444 @@
+// MenuSt: the run screen. The header band and both frequency scales are
+// drawn alike on both pages; the small readouts are redrawn in place.
+#include "display/MenuSt.h"
+
+#include <string>
+
+#include "engine/Varibl.h"
+#include "platform/Crt.h"
+#include "pointer/Mouse.h"
+
+namespace MenuSt {
+
+using namespace Varibl;
+
+namespace {
+
+constexpr std::int16_t kFKeyTop = 10;  // function-key buttons: 15 x 11 pixels from row 10
+
+// Caption style of the header: small font, light grey, left/top.
+void CaptionStyle() {
+    Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
+    Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
+    Graph::SetColor(Graph::LightGray);
+}
+
+// Black text centred on a button drawn by MakeBar (the viewport is on it).
+void ButtonText(std::uint16_t font, std::uint16_t size, std::int16_t x, std::int16_t y, std::string_view s) {
+    Graph::SetTextStyle(font, Graph::HorizDir, size);
+    Graph::SetTextJustify(Graph::CenterText, Graph::CenterText);
+    Graph::SetColor(Graph::Black);
+    Graph::OutTextXY(x, y, s);
+}
+
+// Clears a header rectangle given in screen coordinates; the header
+// viewport is current afterwards.
+void ClearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+    Graph::SetViewPort(x1, y1, x2, y2, true);
+    Graph::ClearViewPort();
+    FrontHdrViewport();
+}
+
+// A function-key button with its key name; leaves the header viewport
+// and the caption style for the caption.
+void FKeyButton(std::int16_t x1, std::string_view key) {
+    MakeBar(x1, kFKeyTop, static_cast<std::int16_t>(x1 + 15), kFKeyTop + 11, 0);
+    ButtonText(Graph::SmallFont, 4, 7, 4, key);
+    FrontHdrViewport();
+    CaptionStyle();
+}
+
+// Black lines across a caption: rows first_row, first_row + 2, ... last_row.
+void StrikeOut(std::int16_t x1, std::int16_t x2, std::int16_t first_row, std::int16_t last_row) {
+    Graph::SetColor(Graph::Black);
+    for (std::int16_t y = first_row; y <= last_row; y = static_cast<std::int16_t>(y + 2)) Graph::Line(x1, y, x2, y);
+}
+
+// The colour level as the box shows it: at most 3 characters.
+std::string LevelText() { return Rtl::PStr<3>(Rtl::Str(ColorLevel)).str(); }
+
+void ColorLevelShown() {
+    if (Auto) ColorLevelAuto("Auto");
+    else ColorLevelValue(LevelText());
+}
+
+// Pixel column of frequency f (hertz) on the scales.
+std::int16_t ScaleColumn(std::int16_t f) {
+    return static_cast<std::int16_t>(Rtl::Round((f * static_cast<long double>(Period) - MinZ) * static_cast<long double>(XStep)));
+}
+
+long double ScaleEnd() { return MaxZ * static_cast<long double>(XStep); }
+
+void ScaleLabel(std::int16_t X, std::int16_t f) {
+    Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
+    Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
+    Graph::SetColor(Graph::Yellow);
+    const std::string text = Rtl::Str(f / 1000.0, 0, 1);
+    Graph::OutTextXY(static_cast<std::int16_t>(X - 6), 61, text);
+    Graph::OutTextXY(static_cast<std::int16_t>(X - 6), 340, text);
+}
+
+void MajorTick(std::int16_t X) {
+    Graph::Line(static_cast<std::int16_t>(X + 1), 74, static_cast<std::int16_t>(X + 1), 79);
+    Graph::Line(static_cast<std::int16_t>(X + 1), 340, static_cast<std::int16_t>(X + 1), 344);
+}
+
+void MinorTick(std::int16_t x) {
+    Graph::Line(x, 78, x, 79);
+    Graph::Line(x, 340, x, 341);
+}
+
+// The window name under F6 on the active page.
+void SmoothFilterName() {
+    Graph::SetColor(Graph::LightGray);
+    Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
+    Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
+    Graph::SetViewPort(357, 32, 406, 48, true);
+    Graph::ClearViewPort();
+    switch (WindowFilter) {
+        case 0: Graph::OutTextXY(1, -2, "OFF"); break;
+        case 1: Graph::OutTextXY(1, -2, "Parzen"); break;
+        case 2: Graph::OutTextXY(1, -2, "Hamming"); break;
+        case 3: Graph::OutTextXY(1, -2, "Cosine"); break;
+        default: break;
+    }
+    Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 1);
+    Graph::SetColor(Graph::Yellow);
+}
+
+// Right/centre text at (33, 4) of a readout box at the header's right, in
+// the current colour, in the bitmap font or the current one.
+void Readout(std::int16_t y1, std::string_view text, bool bitmap_font) {
+    Graph::GetTextSettings(lastset);
+    savecursorposition();
+    if (bitmap_font) Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 1);
+    Graph::SetViewPort(569, y1, 600, static_cast<std::int16_t>(y1 + 8), true);
+    Graph::ClearViewPort();
+    Graph::SetTextJustify(Graph::RightText, Graph::CenterText);
+    Graph::OutTextXY(33, 4, text);
+    Graph::SetTextJustify(lastset.Horiz, lastset.Vert);
+    Graph::SetTextStyle(lastset.Font, lastset.Direction, lastset.CharSize);
+    setdatawindow();
+    Graph::MoveTo(curX, curY);
+}
+
+}  // namespace
+
+void PlotScale() {
+    Graph::GetTextSettings(B4Plot);
+    Graph::SetActivePage(0);
+    Graph::SetVisualPage(0);
+    for (std::uint16_t page = 0; page < 2; ++page) {
+        Graph::ClearDevice();
+        Graph::SetViewPort(0, 0, 639, 79, false);
+        operationgraphics();
+        if (page == 0) Graph::SetActivePage(1);
+    }
+    Graph::SetActivePage(0);
+    Graph::SetVisualPage(0);
+    Graph::SetTextJustify(B4Plot.Horiz, B4Plot.Vert);
+    Graph::SetTextStyle(B4Plot.Font, B4Plot.Direction, B4Plot.CharSize);
+}
+
+void operationgraphics() {
+    // 1. Title. Left/top whatever the caller had, so that both pages of
+    // PlotScale come out alike.
+    Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 1);
+    Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
+    Graph::GetTextSettings(oldstyle);
+    Graph::SetColor(Graph::LightCyan);
+    Graph::OutTextXY(180, 0, "KORVEL 4.2y");
+
+    // 2. Function-key row.
+    F1label();
+    F2label();
+    F3label();
+    F4label();
+    F5label();
+    F6label();
+    F7label();
+    F8label();
+    WriteSmoothFilter(0);
+
+    // 3. Record and Find buttons (the S/N caption follows them).
+    MakeBar(238, 50, 253, 61, AutoRecord ? 1 : 0);
+    Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
+    Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
+    Graph::SetColor(AutoRecord ? Graph::White : Graph::Black);
+    Graph::OutTextXY(5, -1, "R");
+    MakeBar(168, 50, 183, 61, 0);
+    Graph::SetColor(Graph::Black);
+    Graph::OutTextXY(5, -1, "F");
+
+    // 4. Captions of the second row, its buttons, the colour-level box.
+    FrontHdrViewport();
+    CaptionStyle();
+    Graph::OutTextXY(11, 32, "Color");
+    Graph::OutTextXY(11, 40, "Level");
+    Graph::OutTextXY(187, 49, "Find");
+    Graph::OutTextXY(257, 49, "Record");
+    ClearArea(451, 47, 483, 55);
+    Graph::OutTextXY(453, 48, "Exit");
+    ClearArea(353, 49, 417, 54);
+    Graph::OutTextXY(355, 49, "ClrScr");
+    MakeBar(415, 49, 450, 60, 0);
+    ButtonText(Graph::SmallFont, 4, 17, 4, "Alt-X");
+    MakeBar(337, 50, 352, 61, 0);
+    ButtonText(Graph::SmallFont, 4, 7, 4, "C");
+    MakeBar(86, 32, 97, 42, 0);
+    ButtonText(Graph::DefaultFont, 1, 5, 6, "+");
+    MakeBar(86, 43, 97, 53, 0);
+    ButtonText(Graph::DefaultFont, 1, 5, 6, "-");
+    Returnfont();
+    Graph::GetTextSettings(oldstyle);
+    WriteAinButton();
+    FrontHdrViewport();
+    Graph::SetColor(Graph::White);
+    Graph::Rectangle(45, 32, 74, 53);
+    ColorLevelShown();
+
+    // 5. The Az/El outline, under the panel that covers it.
+    if (AzElFlag) {
+        FrontHdrViewport();
+        Graph::SetColor(Graph::LightGray);
+        Graph::Rectangle(615, 8, 625, 40);
+    }
+
+    // 6. Frequency scales.
+    Graph::SetViewPort(0, 0, 639, 79, false);
+    Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 1);
+    Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
+    Graph::SetColor(Graph::Yellow);
+    Graph::OutTextXY(0, 55, "KHz");
+    if (WideBnd) WideBandScale();
+    else NarrowBandScale();
+
+    // 7. Readout captions (the level meter frame, the date and the SN
+    // button follow them), then the long-term-store button.
+    CaptionStyle();
+    Graph::OutTextXY(510, -3, "Max Freq:         ");
+    Graph::OutTextXY(510, 7, "CPU Time:      ");
+    Graph::SetColor(Graph::Yellow);
+    LTSlabel();
+}
+
+void MakeBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t kulr) {
+    const std::int16_t w = static_cast<std::int16_t>(x2 - x1), h = static_cast<std::int16_t>(y2 - y1);
+    Graph::SetViewPort(x1, y1, x2, y2, false);
+    Graph::ClearViewPort();
+    std::uint16_t face = Graph::LightGray;
+    switch (kulr) {
+        case 1: face = Graph::Red; break;
+        case 2: face = Graph::DarkGray; break;
+        case 3: face = Graph::Yellow; break;
+        case 4: face = Graph::Green; break;
+        case 5: face = Graph::LightGreen; break;
+        default: break;
+    }
+    Graph::SetFillStyle(Graph::SolidFill, face);
+    Graph::Bar(0, 0, w, h);
+    Graph::SetColor(Graph::White);
+    Graph::Rectangle(0, 0, w, h);
+    Graph::SetColor(Graph::DarkGray);
+    Graph::Line(static_cast<std::int16_t>(w - 1), 1, static_cast<std::int16_t>(w - 1), static_cast<std::int16_t>(h - 1));
+    Graph::Line(1, static_cast<std::int16_t>(h - 1), static_cast<std::int16_t>(w - 1), static_cast<std::int16_t>(h - 1));
+}
+
+void F1label() {
+    FKeyButton(120, "F1");
+    Graph::SetViewPort(113, 22, 160, 38, true);
+    Graph::ClearViewPort();
+    Graph::OutTextXY(0, 0, "Setup");
+    Graph::OutTextXY(0, 8, "& Help");
+}
+
+void F2label() {
+    // Querying the I/O result also clears the pending error.
+    if (Rtl::IOResult() != 0) {
+        Speaker::Sound(800);
+        Crt::Delay(20);
+        Speaker::NoSound();
+    }
+    FKeyButton(169, "F2");
+    ClearArea(156, 29, 195, 45);
+    CaptionStyle();
+    if (AutoRecord) {
+        Graph::OutTextXY(156, 22, "Save");
+        Graph::OutTextXY(156, 30, "Pic/Aud");
+    } else {
+        Graph::OutTextXY(168, 22, "Save");
+        Graph::OutTextXY(168, 30, "Pic");
+    }
+}
+
+void F3label() {
+    FKeyButton(218, "F3");
+    Graph::OutTextXY(215, 22, "Load");
+    Graph::OutTextXY(215, 30, "File");
+}
+
+void F4label() {
+    FKeyButton(267, "F4");
+    Graph::OutTextXY(252, 22, "Playback");
+    StrikeOut(253, 298, 26, 32);
+}
+
+void F5label() {
+    FKeyButton(316, "F5");
+    ClearArea(303, 25, 346, 33);
+    CaptionStyle();
+    Graph::OutTextXY(303, 22, "Playback");
+    Graph::OutTextXY(303, 30, "& Filter");
+    StrikeOut(303, 345, 26, 42);
+}
+
+void F6label() {
+    FKeyButton(365, "F6");
+    Graph::OutTextXY(357, 22, "Smooth");
+    Graph::OutTextXY(357, 30, "OFF");
+}
+
+void F7label() {
+    FKeyButton(414, "F7");
+    Graph::OutTextXY(408, 22, "Integ");
+    Graph::OutTextXY(408, 31, "(" + Rtl::Str(IntegLimit) + ")");
+}
+
+void F8label() {
+    FKeyButton(463, "F8");
+    Graph::OutTextXY(459, 22, "Zoom");
+    Graph::OutTextXY(459, 30, WideBnd ? "In" : "Out");
+}
+
+void LTSlabel() {
+    Graph::TextSettingsType before;
+    Graph::GetTextSettings(before);
+    MakeBar(0, 64, 15, 75, LTS ? 5 : 0);
+    Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 0);
+    Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
+    Graph::SetColor(LTS ? Graph::Red : Graph::DarkGray);
+    Graph::OutTextXY(2, 2, "L");
+    Graph::OutTextXY(7, 2, "T");
+    // Size 0 is for these two letters only.
+    Graph::SetTextJustify(before.Horiz, before.Vert);
+    Graph::SetTextStyle(before.Font, before.Direction, before.CharSize);
+}
+
+void WideBandScale() {
+    const long double end = ScaleEnd();
+    std::int16_t f = 100;
+    std::int16_t X = ScaleColumn(f);
+    while (X + 50 <= end) {
+        if (X > 10 && X < 770 && (f / 100) % 2 == 1 && f / 1000.0 < 2.71) ScaleLabel(X, f);
+        if (X >= 0) {
+            MajorTick(X);
+            MinorTick(static_cast<std::int16_t>(X + 13));
+        }
+        f = static_cast<std::int16_t>(f + 100);
+        X = ScaleColumn(f);
+    }
+}
+
+void NarrowBandScale() {
+    const long double end = ScaleEnd();
+    std::int16_t f = 100;
+    std::int16_t X = ScaleColumn(f);
+    std::int16_t X0 = -1;  // column of the first frequency on the screen
+    while (X + 50 <= end) {
+        if (X > 10 && X < 770) ScaleLabel(X, f);
+        if (X >= 0) {
+            if (X0 < 0) X0 = X;
+            MajorTick(X);
+            for (std::int16_t minor = 11; minor <= 41; minor = static_cast<std::int16_t>(minor + 10))
+                MinorTick(static_cast<std::int16_t>(X + minor));
+        }
+        f = static_cast<std::int16_t>(f + 100);
+        X = ScaleColumn(f);
+    }
+    MinorTick(static_cast<std::int16_t>(X0 - 9));
+    MinorTick(static_cast<std::int16_t>(X0 - 19));
+}
+
+void ColorLevelValue(std::string_view s) {
+    Graph::SetViewPort(46, 33, 73, 52, true);
+    Graph::ClearViewPort();
+    Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 1);
+    Graph::SetTextJustify(Graph::CenterText, Graph::CenterText);
+    Graph::SetColor(Graph::Yellow);
+    Graph::OutTextXY(14, 10, s);
+}
+
+void ColorLevelAuto(std::string_view s) {
+    Graph::SetViewPort(46, 33, 73, 52, true);
+    Graph::ClearViewPort();
+    Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
+    Graph::SetTextJustify(Graph::CenterText, Graph::CenterText);
+    Graph::SetColor(Graph::Yellow);
+    Graph::OutTextXY(13, 8, s);
+}
+
+void WriteAinButton() {
+    MakeBar(74, 32, 85, 53, 0);
+    ButtonText(Graph::DefaultFont, 1, 5, 11, "A");
+    // The bar over the "A": manual colour.
+    if (!Auto) Graph::Line(76 - 74, 37 - 32, 82 - 74, 37 - 32);
+}
+
+void pasteColorLevel() {
+    Graph::GetTextSettings(oldstyle);
+    ColorLevelValue(LevelText());
+    Returnfont();
+    setdatawindow();
+}
+
+void ColorMethodButton() {
+    Graph::GetTextSettings(oldstyle);
+    Auto = !Auto;
+    const bool shown_page0 = page0;
+    // During playback only the current page carries the box.
+    const std::uint16_t pages = GIFmode ? 1 : 2;
+    if (!GIFmode) Graph::SetActivePage(0);
+    for (std::uint16_t page = 0; page < pages; ++page) {
+        if (page == 1) Graph::SetActivePage(1);
+        WriteAinButton();
+        ColorLevelShown();
+    }
+    if (!GIFmode) {
+        page0 = shown_page0;
+        Graph::SetActivePage(page0 ? 0 : 1);
+    }
+    Returnfont();
+    setdatawindow();
+}
+
+void WriteSmoothFilter(std::int16_t x) {
+    Mouse::HideMouse();
+    SmoothFilterName();
+    if (x == 1) {
+        Graph::SetActivePage(static_cast<std::uint16_t>(hid));
+        SmoothFilterName();
+        Graph::SetActivePage(static_cast<std::uint16_t>(view));
+    }
+    setdatawindow();
+    Mouse::ShowMouse();
+}
+
+void WriteFreq() { Readout(0, StringZ.Length() > 4 ? std::string_view("0000") : StringZ.view(), true); }
+
+void PasteCPUpercent() { Readout(10, CPUpercentString + "%", false); }
+
+void setdatawindow() { Graph::SetViewPort(0, menusize, Graph::GetMaxX(), Graph::GetMaxY(), true); }
+
+void FrontHdrViewport() { Graph::SetViewPort(0, 0, 639, 79, true); }
+
+void savecursorposition() {
+    curX = Graph::GetX();
+    curY = Graph::GetY();
+}
+
+void Returnfont() {
+    Graph::SetTextJustify(oldstyle.Horiz, oldstyle.Vert);
+    Graph::SetTextStyle(oldstyle.Font, oldstyle.Direction, oldstyle.CharSize);
+}
+
+}  // namespace MenuSt

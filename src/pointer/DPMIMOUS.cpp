@@ -1,0 +1,25 @@
+// DPMIMOUS: the driver hook. The real-mode translation of the shape call is
+// not needed: MouseDrv::SetGraphicsShape takes the masks as they are.
+#include "pointer/DPMIMOUS.h"
+
+#include "platform/MouseDrv.h"
+#include "platform/Rtl.h"
+
+namespace DPMIMOUS {
+
+namespace {
+
+Rtl::ExitProcedure ExitSave = nullptr;  // the exit procedure DpmiMouseExit chains to
+
+}  // namespace
+
+void InitUnit() {
+    ExitSave = Rtl::ExitProc;
+    Rtl::ExitProc = DpmiMouseExit;
+}
+
+std::int16_t DPMIMouseInstall() { return MouseDrv::Present() ? 0 : 1; }
+
+void DpmiMouseExit() { Rtl::ExitProc = ExitSave; }
+
+}  // namespace DPMIMOUS

@@ -1,0 +1,16 @@
+// DPMIMOUS: the hook in front of the mouse driver. The virtual PC's driver
+// takes shape masks directly, so the hook only tells whether a driver is
+// there and keeps its place in the exit chain.
+#pragma once
+
+#include <cstdint>
+
+namespace DPMIMOUS {
+
+// The unit's start-up: installs DpmiMouseExit.
+void InitUnit();
+// 0 hook installed, 1 no driver (2, no memory, cannot happen here).
+std::int16_t DPMIMouseInstall();
+void DpmiMouseExit();
+
+}  // namespace DPMIMOUS
