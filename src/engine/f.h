@@ -6,10 +6,37 @@
 
 namespace f {
 
+inline char keystroke = 0;  // the last key read by serviceKybdCmd
+
 // The program body, run by the run time (Rtl::RunProgram).
 void Main();
 
+// The pieces of Main, in its order: the start-up up to the run loop, one
+// pass of the run loop, and the orderly end after the loop (ends the
+// program with exit code 0).
+void StartUp();
+void RunLoopPass();
+[[noreturn]] void OrderlyShutdown();
+
+// The exit procedure: reports a run-time error and chains to the previous one.
+void CustomExit();
+void regfonts();
+void GraphSetup();
 // Initialises the mouse and sets YesMouse; also run by the screen clear.
 void IsThereAMouse();
+
+// Operator commands: one key, one panel command (MouseFlg) per pass.
+void serviceKybdCmd();
+void serviceClick();
+void serviceESC();
+// index 0/1: second -/+, 2/3: minute -/+, 4/5: hour -/+; never carries.
+void BumpTime(std::int16_t index);
+void BumpBiasUp();
+void BumpBiasDn();
+void Calibrate();
+void AdjustAudioLvl();
+// direction 1: IntegLimit up, any other value: down; kept within 1..999.
+void Integrate(std::int16_t direction);
+void FilterManipulation();
 
 }  // namespace f

@@ -1,0 +1,334 @@
+// f: the main program. Start-up in the order the modules depend on each
+// other, the run loop (one pass per captured half of the DMA ring), the
+// operator commands and both ways out.
+#include "engine/f.h"
+
+#include <cmath>
+#include <string>
+
+#include "display/MenuSt.h"
+#include "engine/FFTLIB.h"
+#include "engine/FFTUn.h"
+#include "engine/Varibl.h"
+#include "engine/WinRol.h"
+#include "platform/Crt.h"
+#include "platform/Dos.h"
+#include "platform/Graph.h"
+#include "platform/Rtl.h"
+#include "platform/Session.h"
+#include "pointer/DPMIMOUS.h"
+#include "pointer/Mouse.h"
+
+namespace f {
+
+using namespace Varibl;
+
+namespace {
+
+Rtl::ExitProcedure ExitSave = nullptr;  // the exit procedure CustomExit chains to
+
+// F6 and its panel code: the next smoothing window, 0 after 3.
+void NextWindowFilter() {
+    WindowFilter = static_cast<std::int16_t>(WindowFilter + 1);
+    if (WindowFilter > 3) WindowFilter = 0;
+    MenuSt::WriteSmoothFilter(1);
+}
+
+// '+', '-' and their panel codes: the gain moves in manual colour only.
+void ColorUp() {
+    if (Auto) return;
+    FFTUn::IncreaseColor();
+    MenuSt::pasteColorLevel();
+}
+
+void ColorDown() {
+    if (Auto) return;
+    FFTUn::DecreaseColor();
+    MenuSt::pasteColorLevel();
+}
+
+// A header element that must look the same on both pages: the hidden one
+// first, then the shown one, which stays active.
+void OnBothPages(void (*draw)()) {
+    Graph::SetActivePage(static_cast<std::uint16_t>(hid));
+    draw();
+    Graph::SetActivePage(static_cast<std::uint16_t>(view));
+    draw();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- start-up
+
+void CustomExit() {
+    if (Rtl::ExitCode != 0) {
+        FFTUn::CutOffDMA();
+        Graph::RestoreCrtMode();  // Crt::TextMode does not leave graphics mode
+        Crt::TextMode(Crt::CO80);
+        Crt::WriteLn();
+        Crt::WriteLn("Exit Error code= " + Rtl::Str(Rtl::ExitCode));
+        Crt::Write("Press <Enter> to exit ...");
+        std::string line;
+        Crt::ReadLn(line);
+    }
+    Rtl::ExitProc = ExitSave;
+}
+
+void regfonts() {
+    if (Graph::RegisterBGIfont(Graph::SmallFontData()) < 0)
+        Crt::Write("ERROR" + Graph::GraphErrorMsg(Graph::GraphResult()));
+}
+
+void GraphSetup() {
+    std::int16_t GraphDriver = Graph::Detect;
+    std::int16_t GraphMode = 0;
+    Graph::InitGraph(GraphDriver, GraphMode, "");
+    Graph::SetGraphMode(Graph::EGAHi);
+    Colors = {0, 8, 1, 9, 3, 11, 7, 6, 5, 13, 2, 10, 12, 4, 14, 15};
+}
+
+void IsThereAMouse() {
+    Mouse::InitMouse();
+    YesMouse = Mouse::MouseInstalled && Mouse::MouseType == 2;
+    if (YesMouse) {
+        Mouse::ShowMouse();
+        Mouse::SetMousePosition(490, 20);
+    }
+    Mouse::ShowMouse();
+}
+
+void StartUp() {
+    ExitSave = Rtl::ExitProc;
+    Rtl::ExitProc = CustomExit;
+    initializeVaribles();
+    regfonts();
+    FFTUn::FindSB();
+    FFTUn::InputSampleTotal();
+    FFTUn::SetUpDMA();
+    GraphSetup();
+    WinRol::loadPIF();
+    WinRol::ConfigDataWindow();
+    MenuSt::PlotScale();
+    MenuSt::setdatawindow();
+    Graph::SetVisualPage(0);
+    Graph::SetActivePage(0);
+    IsThereAMouse();
+}
+
+// ---------------------------------------------------------------- run loop
+
+void RunLoopPass() {
+    FFTUn::WaitforInput();
+    FFTUn::CopySamplesandLevel();
+    if (std::fabs(MinInPeak - MaxInPeak) > 1.0) FFTLIB::rvfft(X, 12);
+    if (Auto)
+        FFTUn::PlotAutoColorSpec();
+    else
+        FFTUn::PlotColorSpec();
+    FFTUn::CalMaxSN();
+    Zmax = static_cast<std::int16_t>(Rtl::Round(Zmax / Period));
+    if (Zmax > 9999) Zmax = 0;
+    StringZ = Rtl::Str(Zmax);
+    MenuSt::WriteFreq();
+    if (MouseFlg > 0) serviceClick();
+    if (Crt::KeyPressed()) serviceKybdCmd();
+    // Manual colour counts every pass as a whole line: IntegCnt moves only in
+    // auto colour, so with IntegLimit > 1 the waterfall would stand still.
+    const bool complete = !Auto || IntegLimit - 1 <= IntegCnt;
+    if (LineCnt > lastlinemidwindow && complete && DelayGateOpen) WinRol::writetohiddenpage();
+    if (LineCnt >= scrnsize && complete) {
+        WinRol::FlipPage();
+        ItsScrolling = true;
+    }
+    if (complete && DelayGateOpen) LineCnt = static_cast<std::int16_t>(LineCnt + 1);
+    Session::PassCompleted();
+    if (Session::LeaveRequested()) leaveprgm = true;
+}
+
+void OrderlyShutdown() {
+    FFTUn::CutOffDMA();
+    Graph::RestoreCrtMode();  // Crt::TextMode does not leave graphics mode
+    Crt::TextMode(Crt::CO80);
+    Crt::ClrScr();
+    Rtl::Halt(0);
+}
+
+void Main() {
+    DPMIMOUS::InitUnit();
+    Mouse::InitUnit();
+    StartUp();
+    while (!leaveprgm) RunLoopPass();
+    OrderlyShutdown();
+}
+
+// ---------------------------------------------------------------- commands
+
+void serviceKybdCmd() {
+    keystroke = Crt::ReadKey();
+    switch (keystroke) {
+    case 0:
+        keystroke = Crt::ReadKey();
+        switch (static_cast<std::uint8_t>(keystroke)) {
+        case 0x3B: break;  // F1: the setup menu
+        case 0x3C: break;  // F2: save the picture (and the record ring)
+        case 0x3D: break;  // F3: the file browser
+        case 0x3F: FilterManipulation(); break;
+        case 0x40: NextWindowFilter(); break;
+        case 0x41: Integrate(1); break;
+        case 0x5A: Integrate(2); break;  // Shift-F7
+        case 0x42:                       // F8
+        case 0x30: FFTUn::FlipBWswitch(); break;  // Alt-B
+        case 0x2D: leaveprgm = true; break;       // Alt-X
+        case 0x82: AdjustAudioLvl(); break;       // Alt-minus
+        case 0x83: Calibrate(); break;            // Alt-=
+        case 0x72: break;                         // Ctrl-PrtSc: the selection box test
+        case 0x77:                                // Ctrl-Home
+            if (LineCnt < 244) LineCnt = 245;
+            break;
+        default: break;
+        }
+        break;
+    case 'C':
+    case 'c': WinRol::ClearScreen_s(); break;
+    case '+': ColorUp(); break;
+    case '-': ColorDown(); break;
+    case 'A':
+    case 'a': MenuSt::ColorMethodButton(); break;
+    case 27: serviceESC(); break;
+    case 'N':
+    case 'n': break;  // the S/N task
+    case 's': BumpTime(1); break;
+    case 'S': BumpTime(0); break;
+    case 'm': BumpTime(3); break;
+    case 'M': BumpTime(2); break;
+    case 'h': BumpTime(5); break;
+    case 'H': BumpTime(4); break;
+    case 'b': BumpBiasUp(); break;
+    case 'B': BumpBiasDn(); break;
+    case 'R':
+    case 'r': break;  // recording on/off
+    case 'F':
+    case 'f': break;  // the call-sign lookup
+    case 'L':
+    case 'l': break;  // the long-term store on/off
+    default: break;
+    }
+}
+
+void serviceClick() {
+    switch (MouseFlg) {
+    case 1: break;  // the setup menu
+    case 2: WinRol::ClearScreen_s(); break;
+    case 3: break;  // the synchronous-gate set-up
+    case 4: break;  // save the picture (and the record ring)
+    case 5: break;  // the long-term store on/off
+    case 8: break;  // the file browser
+    case 0x20: FilterManipulation(); break;
+    case 0x40: NextWindowFilter(); break;
+    case 0x80: leaveprgm = true; break;
+    case 0x100: break;  // the S/N task
+    case 0x200: ColorUp(); break;
+    case 0x400: ColorDown(); break;
+    case 0x800:
+        Mouse::HideMouse();
+        MenuSt::ColorMethodButton();
+        Mouse::ShowMouse();
+        break;
+    case 0x1000: break;  // recording on/off
+    case 0x2000: FFTUn::FlipBWswitch(); break;
+    case 0x4000: break;  // the call-sign lookup
+    case 0x8000: Integrate(1); break;
+    case 0x8001: Integrate(2); break;
+    default: break;  // 0x10 (F4) and codes no button gives
+    }
+    MouseFlg = 0;
+}
+
+void serviceESC() {
+    MenuSt::FrontHdrViewport();
+    Graph::ClearViewPort();
+    MenuSt::operationgraphics();
+    MenuSt::setdatawindow();
+    if (AzElFlag) NewTimeWritten = true;
+    Graph::SetColor(Graph::LightGray);
+    Graph::Line(0, LineCnt, 639, LineCnt);
+    Graph::SetColor(Graph::Yellow);
+}
+
+void BumpTime(std::int16_t index) {
+    std::uint16_t Hour = 0, Minute = 0, Second = 0, Sec100 = 0;
+    Dos::GetTime(Hour, Minute, Second, Sec100);
+    switch (index) {
+    case 0:
+        if (Second != 0) --Second;
+        break;
+    case 1:
+        if (Second != 59) ++Second;
+        break;
+    case 2: Minute = Minute == 0 ? 59 : Minute - 1; break;
+    case 3: Minute = Minute == 59 ? 0 : Minute + 1; break;
+    case 4: Hour = Hour == 0 ? 23 : Hour - 1; break;
+    case 5: Hour = Hour == 23 ? 0 : Hour + 1; break;
+    default: break;
+    }
+    Dos::SetTime(Hour, Minute, Second, Sec100);
+    NewTimeWritten = true;
+}
+
+void BumpBiasUp() {
+    DCbiasX = static_cast<std::int16_t>(DCbiasX + 1);
+    p[11] = Rtl::Str(DCbiasX - 128);
+}
+
+void BumpBiasDn() {
+    DCbiasX = static_cast<std::int16_t>(DCbiasX - 1);
+    p[11] = Rtl::Str(DCbiasX - 128);
+}
+
+void Calibrate() {
+    if (cal) {
+        Speaker::NoSound();
+        cal = false;
+    } else {
+        Speaker::Sound(1000);
+        cal = true;
+    }
+}
+
+void AdjustAudioLvl() {
+    Graph::RestoreCrtMode();
+    Dos::SwapVectors();
+    Dos::Exec("c:\\proaudio\\pas.exe", {"*"});
+    Dos::SwapVectors();
+    Graph::SetGraphMode(Graph::GetGraphMode());
+    WinRol::ClearScreen_s();
+}
+
+void Integrate(std::int16_t direction) {
+    if (direction == 1)
+        IntegLimit = static_cast<std::int16_t>(IntegLimit + 1);
+    else
+        IntegLimit = static_cast<std::int16_t>(IntegLimit - 1);
+    if (IntegLimit > 999) IntegLimit = 999;
+    if (IntegLimit < 1) IntegLimit = 1;
+    Mouse::HideMouse();
+    // On both pages: drawn on the shown one alone, the old number came back after the next flip.
+    OnBothPages([] {
+        Graph::SetViewPort(410, 32, 438, 40, true);
+        Graph::ClearViewPort();
+        MenuSt::F7label();
+    });
+    p[12] = Rtl::Str(IntegLimit);
+    MenuSt::setdatawindow();
+    Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 1);
+    Mouse::ShowMouse();
+}
+
+void FilterManipulation() {
+    Mouse::HideMouse();
+    OnBothPages(MenuSt::F5label);
+    MenuSt::setdatawindow();
+    Mouse::ShowMouse();
+}
+
+}  // namespace f

@@ -1,0 +1,143 @@
+// The run screen's pointer handler: the header hit map, a click served
+// whole by keycombo, and the keyboard flush.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/ScrnUn.h"
+#include "engine/Varibl.h"
+#include "platform/Crt.h"
+#include "platform/backend/headless/Script.h"
+#include "pointer/Mouse.h"
+#include "support/ProgramState.h"
+
+namespace {
+
+using Varibl::MouseFlg;
+
+std::uint16_t CodeAt(int x, int y, std::uint16_t button = Mouse::MouseLeftButton) {
+    Mouse::ClickMouseX = static_cast<std::int16_t>(x);
+    Mouse::ClickMouseY = static_cast<std::int16_t>(y);
+    Mouse::MouseClickButton = button;
+    Mouse::MouseClicked = true;
+    MouseFlg = 0xBEEF;  // whatever was there before is replaced
+    ScrnUn::WhatFunction();
+    EXPECT_FALSE(Mouse::MouseClicked) << "the click is used up";
+    return MouseFlg;
+}
+
+struct HitRow {
+    const char* element;
+    int x1, x2, y1, y2;
+    std::uint16_t code;
+    int outside_x, outside_y;  // a point just off the area
+};
+
+class HitMap : public ::testing::TestWithParam<HitRow> {
+protected:
+    void SetUp() override { korvel_test::ResetProgramState(); }
+};
+
+TEST_P(HitMap, CornersHitAndTheNextPixelMisses) {
+    const HitRow& r = GetParam();
+    for (auto [x, y] : {std::pair{r.x1, r.y1}, std::pair{r.x2, r.y1}, std::pair{r.x1, r.y2}, std::pair{r.x2, r.y2}})
+        EXPECT_EQ(CodeAt(x, y), r.code) << r.element << " at " << x << "," << y;
+    EXPECT_EQ(CodeAt(r.outside_x, r.outside_y), 0) << r.element << " outside at " << r.outside_x << "," << r.outside_y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Header, HitMap,
+    ::testing::Values(HitRow{"LevelMeterTop", 0, 50, 0, 8, 3, 51, 0}, HitRow{"LT", 0, 15, 64, 75, 5, 16, 64},
+                      HitRow{"F1", 119, 135, 10, 21, 1, 136, 10}, HitRow{"F2", 168, 184, 10, 21, 4, 167, 21},
+                      HitRow{"Find", 168, 184, 50, 61, 16384, 168, 62}, HitRow{"F3", 217, 233, 10, 21, 8, 217, 9},
+                      HitRow{"Record", 237, 253, 50, 61, 4096, 236, 55}, HitRow{"F4", 266, 282, 10, 21, 16, 283, 15},
+                      HitRow{"F5", 315, 331, 10, 21, 32, 331, 22}, HitRow{"ClrScr", 336, 352, 50, 61, 2, 353, 50},
+                      HitRow{"F6", 364, 380, 10, 21, 64, 363, 10}, HitRow{"Exit", 413, 450, 49, 60, 128, 451, 60},
+                      HitRow{"F8", 462, 478, 10, 21, 8192, 479, 10}, HitRow{"SN", 553, 568, 50, 61, 256, 569, 61},
+                      HitRow{"LevelUp", 86, 97, 32, 42, 512, 90, 43}, HitRow{"LevelDown", 86, 97, 44, 54, 1024, 98, 54},
+                      HitRow{"Auto", 74, 85, 32, 53, 2048, 80, 31}, HitRow{"Unused4097", 119, 135, 50, 61, 4097, 119, 49}),
+    [](const auto& info) { return std::string(info.param.element); });
+
+TEST(HitMapF7, LeftButtonUpRightButtonDown) {
+    korvel_test::ResetProgramState();
+    for (auto [x, y] : {std::pair{413, 10}, std::pair{429, 10}, std::pair{413, 21}, std::pair{429, 21}}) {
+        EXPECT_EQ(CodeAt(x, y, Mouse::MouseLeftButton), 32768);
+        EXPECT_EQ(CodeAt(x, y, Mouse::MouseRightButton), 32769);
+    }
+    EXPECT_EQ(CodeAt(430, 21, Mouse::MouseRightButton), 0);
+    // The Exit button lies right under F7: one pixel row decides.
+    EXPECT_EQ(CodeAt(420, 48), 0);
+    EXPECT_EQ(CodeAt(420, 49), 128);
+}
+
+TEST(HitMapElsewhere, NoCode) {
+    korvel_test::ResetProgramState();
+    for (auto [x, y] : {std::pair{300, 0}, std::pair{639, 79}, std::pair{60, 70}, std::pair{500, 40}, std::pair{150, 30}})
+        EXPECT_EQ(CodeAt(x, y), 0) << x << "," << y;
+}
+
+// keycombo on a started program, with the pointer driven as the operator would.
+class Keycombo : public ProgramTest {
+protected:
+    // Presses a button at (x, y) as the run loop's wait would see it, and
+    // lets it go a little later, while keycombo waits for the release.
+    void Click(int x, int y, std::uint16_t button) {
+        MovePointer(x, y);
+        Button(button, true);
+        Mouse::ReadMouse();
+        ASSERT_TRUE(Mouse::MouseClicked);
+        PlayScript(button == Mouse::MouseLeftButton ? "wait 0.05\nrelease left\n" : "wait 0.05\nrelease right\n");
+        ScrnUn::keycombo();
+        EXPECT_TRUE(Script::Finished()) << "keycombo waits until the button is up";
+        EXPECT_FALSE(Mouse::MouseClicked);
+        EXPECT_EQ(Mouse::MouseButtons, 0);
+        EXPECT_EQ(Mouse::MouseState, 0) << "pointer shown again";
+    }
+};
+
+TEST_F(Keycombo, AHeaderClickLeavesItsCommandAndPutsThePointerAreaBack) {
+    RunStarted([&] {
+        Mouse::SetMouseArea(0, 0, 639, 200);
+        Click(430, 54, Mouse::MouseLeftButton);
+        EXPECT_EQ(MouseFlg, 128);
+        MovePointer(100, 300);
+        Mouse::ReadMouse();
+        EXPECT_EQ(Mouse::MouseY, 200) << "the area on entry is in force again";
+    });
+}
+
+TEST_F(Keycombo, ALeftThenARightClickInTheWaterfallEndsTheMeasurement) {
+    RunStarted([&] {
+        Click(300, 200, Mouse::MouseLeftButton);
+        EXPECT_TRUE(Varibl::leftbut);
+        EXPECT_FALSE(Varibl::rightbut);
+        EXPECT_EQ(MouseFlg, 0);
+        Click(350, 200, Mouse::MouseRightButton);
+        EXPECT_FALSE(Varibl::leftbut);
+        EXPECT_FALSE(Varibl::rightbut);
+        EXPECT_EQ(MouseFlg, 0);
+    });
+}
+
+TEST_F(Keycombo, ARightClickWithoutALeftOneDoesNothing) {
+    RunStarted([&] {
+        Click(350, 200, Mouse::MouseRightButton);
+        EXPECT_FALSE(Varibl::leftbut);
+        EXPECT_FALSE(Varibl::rightbut);
+        EXPECT_EQ(MouseFlg, 0);
+    });
+}
+
+TEST_F(ProgramTest, ClrKybdQueueDiscardsEveryWaitingKey) {
+    Key("F1");
+    Key("a");
+    Key("Alt-X");
+    Type("xyz");
+    ScrnUn::ClrKybdQueue();
+    EXPECT_FALSE(Crt::KeyPressed());
+    ScrnUn::ClrKybdQueue();  // nothing waiting: returns at once
+    EXPECT_FALSE(Crt::KeyPressed());
+}
+
+}  // namespace

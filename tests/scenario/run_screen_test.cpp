@@ -1,0 +1,212 @@
+// The real program, run headless on the simulated receiver, looked at as
+// the operator would: the picture it leaves, its messages and exit code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/Graph.h"
+#include "support/PngRead.h"
+#include "support/Subprocess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvel_test::Picture;
+using korvel_test::ProcessResult;
+
+// Waterfall colours from weakest to strongest (the program's colour ramp).
+constexpr int kRamp[16] = {0, 8, 1, 9, 3, 11, 7, 6, 5, 13, 2, 10, 12, 4, 14, 15};
+
+int Strength(int colour) {
+    for (int i = 0; i < 16; ++i)
+        if (kRamp[i] == colour) return i;
+    return 0;
+}
+
+class Scenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "korvel-scenario-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // Runs korvel headless on the sim clock with `script` (none when empty)
+    // and the extra options; the final picture goes to out.png.
+    ProcessResult Run(const std::string& script, std::vector<std::string> extra, const std::string& source = "sim") {
+        std::vector<std::string> args = {"--headless", "--clock", "sim", "--source", source,
+                                         "--start", "2026-12-22T12:00:00", "--snapshot", "out.png"};
+        if (!script.empty()) {
+            std::ofstream(dir_ / "input.txt") << script;
+            args.insert(args.end(), {"--script", "input.txt"});
+        }
+        args.insert(args.end(), extra.begin(), extra.end());
+        return korvel_test::RunProcess(KORVEL_BINARY, args, dir_, 120);
+    }
+
+    Picture Snapshot(const std::string& name = "out.png") {
+        Picture picture;
+        EXPECT_TRUE(korvel_test::ReadPng((dir_ / name).string(), picture)) << name;
+        EXPECT_EQ(picture.width, 640);
+        EXPECT_EQ(picture.height, 350);
+        return picture;
+    }
+
+    fs::path dir_;
+};
+
+void ExpectOrderlyEnd(const ProcessResult& r) {
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out.find("Exit Error"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("Runtime error"), std::string::npos) << r.err;
+}
+
+int CountColour(const Picture& p, int x1, int y1, int x2, int y2, int colour) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += p.At(x, y) == colour;
+    return n;
+}
+
+bool RowBlank(const Picture& p, int y) { return CountColour(p, 0, y, 639, y, 0) == 640; }
+
+// The same text drawn by the graphics library on a blank screen, as the
+// captions of the header are drawn: small font, light grey, left/top.
+std::vector<int> Caption(const std::string& text, int x, int y, int x1, int y1, int x2, int y2) {
+    std::int16_t driver = Graph::Detect, mode = 0;
+    Graph::RegisterBGIfont(Graph::SmallFontData());
+    Graph::InitGraph(driver, mode, "");
+    Graph::SetGraphMode(Graph::EGAHi);
+    Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
+    Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
+    Graph::SetColor(Graph::LightGray);
+    Graph::OutTextXY(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), text);
+    std::vector<int> pixels;
+    for (int yy = y1; yy <= y2; ++yy)
+        for (int xx = x1; xx <= x2; ++xx)
+            pixels.push_back(Graph::GetPixel(static_cast<std::int16_t>(xx), static_cast<std::int16_t>(yy)));
+    Graph::CloseGraph();
+    return pixels;
+}
+
+std::vector<int> Region(const Picture& p, int x1, int y1, int x2, int y2) {
+    std::vector<int> pixels;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) pixels.push_back(p.At(x, y));
+    return pixels;
+}
+
+TEST_F(Scenario, ThreeHundredPassesShowTheCarrierInItsColumn) {
+    const ProcessResult r = Run("", {"--passes", "300"});
+    ExpectOrderlyEnd(r);
+    const Picture p = Snapshot();
+
+    // 300 lines have scrolled the waterfall: every row above the bottom window holds a line.
+    for (int y = 80; y < 330; ++y) EXPECT_FALSE(RowBlank(p, y)) << "screen row " << y;
+
+    // The carrier near 1 kHz is bin 500, column Round((500 - 125) * 640 / 651) = 369; the
+    // simulated one starts up to 5 Hz off and drifts up to 15 Hz: 1000 +- 20 Hz is 359..379.
+    std::vector<long> column(640, 0);
+    for (int x = 0; x < 640; ++x)
+        for (int y = 80; y < 330; ++y) column[x] += Strength(p.At(x, y));
+    const int best_x = static_cast<int>(std::max_element(column.begin(), column.end()) - column.begin());
+    std::vector<long> sorted = column;
+    std::sort(sorted.begin(), sorted.end());
+    const double best_mean = column[best_x] / 250.0, median_mean = sorted[320] / 250.0;
+    EXPECT_GE(best_x, 359);
+    EXPECT_LE(best_x, 379);
+    EXPECT_GT(best_mean, median_mean + 1.0) << "the carrier stands out of the noise";
+    std::cout << "brightest column " << best_x << ": mean strength " << best_mean << ", median column "
+              << median_mean << "\n";
+}
+
+TEST_F(Scenario, NoSoundCardEndsWithTheDmaMessages) {
+    const ProcessResult r = Run("", {"--passes", "5"}, "none");
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.out.find("Sound Blaster not found!"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Error .. DMA does not run"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Make sure DMA for sound card is set to channel 1"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Exit Error"), std::string::npos) << r.out;
+}
+
+// Major ticks of 400 Hz: column 53 in wide band, 75 in narrow band (rows 74-77).
+bool WideTick(const Picture& p) { return CountColour(p, 53, 74, 53, 77, Graph::Yellow) == 4; }
+bool NarrowTick(const Picture& p) { return CountColour(p, 75, 74, 75, 77, Graph::Yellow) == 4; }
+// The wide band's last label, 2.7, is the only one right of column 625.
+int InkRightOf625(const Picture& p) { return CountColour(p, 626, 61, 639, 72, Graph::Yellow); }
+
+TEST_F(Scenario, F8SwitchesToWideBandAndRestartsTheWaterfall) {
+    const ProcessResult r = Run("wait 2\nsnapshot narrow.png\nwait 4\nkey F8\nwait 2.2\nquit\n", {});
+    ExpectOrderlyEnd(r);
+    const Picture narrow = Snapshot("narrow.png");
+    const Picture wide = Snapshot();
+
+    EXPECT_TRUE(NarrowTick(narrow));
+    EXPECT_FALSE(WideTick(narrow));
+    EXPECT_EQ(InkRightOf625(narrow), 0);
+    EXPECT_TRUE(WideTick(wide));
+    EXPECT_FALSE(NarrowTick(wide));
+    EXPECT_GT(InkRightOf625(wide), 3) << "label 2.7";
+    // The same ticks below the waterfall.
+    EXPECT_EQ(CountColour(wide, 53, 340, 53, 344, Graph::Yellow), 5);
+
+    // About 12 lines were drawn before F8 and 4 after it, from row 0 again.
+    EXPECT_FALSE(RowBlank(wide, 80));
+    for (int y = 80 + 8; y < 80 + 30; ++y) EXPECT_TRUE(RowBlank(wide, y)) << "screen row " << y;
+}
+
+TEST_F(Scenario, ASwitchesTheColourBoxToAuto) {
+    const ProcessResult r = Run("wait 2\nsnapshot manual.png\nkey a\nwait 1.2\nquit\n", {});
+    ExpectOrderlyEnd(r);
+    const Picture manual = Snapshot("manual.png");
+    const Picture automatic = Snapshot();
+    // The bar over the "A" of the Auto button marks manual colour.
+    EXPECT_EQ(manual.At(79, 37), Graph::Black);
+    EXPECT_EQ(automatic.At(79, 37), Graph::LightGray);
+    // The value box shows the word instead of the number 150.
+    EXPECT_NE(Region(manual, 46, 33, 73, 52), Region(automatic, 46, 33, 73, 52));
+    EXPECT_GT(CountColour(automatic, 46, 33, 73, 52, Graph::Yellow), 10);
+}
+
+TEST_F(Scenario, F7AndShiftF7MoveTheIntegrationLabel) {
+    const ProcessResult r =
+        Run("wait 2\nsnapshot start.png\nkey F7\nwait 1.2\nsnapshot up.png\nkey Shift-F7\nwait 1.2\nquit\n", {});
+    ExpectOrderlyEnd(r);
+    const Picture start = Snapshot("start.png");
+    const Picture up = Snapshot("up.png");
+    const Picture back = Snapshot();
+    // Rows 33-42 hold the number in brackets, below the descender of "Integ".
+    const auto label = [](const Picture& p) { return Region(p, 400, 33, 445, 42); };
+    EXPECT_EQ(label(start), Caption("(20)", 408, 31, 400, 33, 445, 42));
+    EXPECT_EQ(label(up), Caption("(21)", 408, 31, 400, 33, 445, 42));
+    EXPECT_EQ(label(back), label(start));
+}
+
+TEST_F(Scenario, TheIntegrationLabelIsRightAfterAPageFlip) {
+    // The first flip comes with line 260 and shows the other page.
+    const ProcessResult r = Run("wait 5\nkey F7\n", {"--passes", "265"});
+    ExpectOrderlyEnd(r);
+    EXPECT_EQ(Region(Snapshot(), 400, 33, 445, 42), Caption("(21)", 408, 31, 400, 33, 445, 42));
+}
+
+TEST_F(Scenario, TheExitButtonLeavesInAnOrderlyWay) {
+    // No pass or time limit: only the click can end this run.
+    const ProcessResult r = Run("wait 3\nclick left 430 54\n", {});
+    ExpectOrderlyEnd(r);
+    EXPECT_TRUE(fs::exists(dir_ / "out.png"));
+}
+
+}  // namespace

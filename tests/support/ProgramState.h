@@ -1,0 +1,36 @@
+// The program-wide state put back to its start values, so that a unit test
+// starts as the program does before initializeVaribles, whatever the tests
+// before it left behind; and a fixture that runs the program's own start-up.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "MachineFixture.h"
+
+namespace korvel_test {
+
+void ResetProgramState();
+
+// Runs `body` as the program body (Rtl::RunProgram): Halt and run-time
+// errors end it as they end the program, and the exit chain runs after it.
+// Returns the exit code.
+int RunAsProgram(std::function<void()> body);
+
+// A pixel of a graphics page in screen coordinates, whatever the viewport
+// and active page (both are put back).
+int PixelOnPage(int page, int x, int y);
+// A digest of a whole page, to tell whether anything was drawn on it.
+std::uint64_t PageHash(int page);
+
+}  // namespace korvel_test
+
+// A fresh machine and program state; RunStarted runs the program's start-up
+// (the units, then everything before the run loop), the test's actions, and
+// the orderly shutdown, all as the program body.
+class ProgramTest : public MachineTest {
+protected:
+    using MachineTest::MachineTest;
+    void SetUp() override;
+    int RunStarted(const std::function<void()>& actions);
+};
