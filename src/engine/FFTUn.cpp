@@ -244,7 +244,9 @@ void CutOffDMA() {
     Crt::Delay(1);
     Ports::Out(static_cast<std::uint16_t>(XPORT), 0);
     Crt::Delay(1);
-    Dpmi::GlobalDosFree(DMASelector);
+    // Freed once: the error exit may stop capture again after the shutdown did.
+    if (DMASelector != 0) Dpmi::GlobalDosFree(DMASelector);
+    DMASelector = 0;
 }
 
 void StartTimer() { Dos::GetTime(HourA, MinuteA, SecondA, Sec100A); }

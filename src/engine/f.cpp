@@ -136,7 +136,8 @@ void RunLoopPass() {
     // auto colour, so with IntegLimit > 1 the waterfall would stand still.
     const bool complete = !Auto || IntegLimit - 1 <= IntegCnt;
     if (LineCnt > lastlinemidwindow && complete && DelayGateOpen) WinRol::writetohiddenpage();
-    if (LineCnt >= scrnsize && complete) {
+    // No flip while the gate is closed: the tenth strip has not been copied.
+    if (LineCnt >= scrnsize && complete && DelayGateOpen) {
         WinRol::FlipPage();
         ItsScrolling = true;
     }

@@ -120,9 +120,10 @@ std::string PadLeft(std::string s, int width) {
 }  // namespace
 
 std::int32_t Round(long double x) {
-    // nearbyint in the default rounding mode: halves go to the even neighbour.
+    // rint in the default rounding mode: halves go to the even neighbour
+    // (nearbyint rounds alike but costs several times more a call).
     if (!std::isfinite(x)) RunError(InvalidFloatingPointOperation);
-    return ToInt32(std::nearbyint(x));
+    return ToInt32(std::rint(x));
 }
 
 std::int32_t Trunc(long double x) {

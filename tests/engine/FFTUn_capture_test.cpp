@@ -233,11 +233,17 @@ TEST_F(CaptureTest, SetUpStartsTheTransferAndCutOffStopsIt) {
     Crt::Delay(100);
     EXPECT_LT(Count(), first);
 
+    const std::uint16_t selector = FFTUn::DMASelector;
     FFTUn::CutOffDMA();
     const std::uint16_t stopped = Count();
     Crt::Delay(100);
     EXPECT_EQ(Count(), stopped);
-    EXPECT_EQ(Dpmi::GlobalDosFree(FFTUn::DMASelector), FFTUn::DMASelector) << "the buffer is freed";
+    EXPECT_EQ(Dpmi::GlobalDosFree(selector), selector) << "the buffer is freed";
+    EXPECT_EQ(FFTUn::DMASelector, 0);
+    const std::uint32_t other = Dpmi::GlobalDosAlloc(64);  // takes the freed selector again
+    FFTUn::CutOffDMA();                                    // as the error exit may do after the shutdown
+    EXPECT_NE(Dpmi::GetSelectorBase(other & 0xFFFF), 0u) << "a second stop frees nobody's block";
+    Dpmi::GlobalDosFree(other & 0xFFFF);
 }
 
 TEST_F(CaptureTest, PauseHoldsTheCountAndContinueMovesIt) {

@@ -68,7 +68,7 @@ protected:
     }
     static void LastSteps(bool complete = true) {
         if (LineCnt > lastlinemidwindow && complete && DelayGateOpen) WinRol::writetohiddenpage();
-        if (LineCnt >= scrnsize && complete) {
+        if (LineCnt >= scrnsize && complete && DelayGateOpen) {
             WinRol::FlipPage();
             ItsScrolling = true;
         }
@@ -189,6 +189,11 @@ TEST_F(Pages, AClosedGateOrAnIncompleteAverageHoldsEverything) {
     EXPECT_EQ(LineCnt, 259);
     EXPECT_EQ(WinRol::startof, before);
     EXPECT_EQ(onpage, 0);
+    DelayGateOpen = false;  // the gate closing on the last row holds the flip too
+    Pass(true);
+    EXPECT_EQ(onpage, 0);
+    EXPECT_EQ(LineCnt, 259);
+    DelayGateOpen = true;
     Pass(true);
     EXPECT_EQ(onpage, 1);
     EXPECT_EQ(LineCnt, 250);
