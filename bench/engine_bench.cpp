@@ -6,6 +6,7 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -95,6 +96,7 @@ void BM_engine_pass(benchmark::State& state) {
     Varibl::DelayGateOpen = true;
     FFTUn::InputSampleTotal();
 
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         FFTUn::CopySamplesandLevel();
         if (std::fabs(Varibl::MinInPeak - Varibl::MaxInPeak) > 1.0) FFTLIB::rvfft(Varibl::X, 12);
@@ -106,6 +108,11 @@ void BM_engine_pass(benchmark::State& state) {
         FFTUn::CalMaxSN();
         benchmark::DoNotOptimize(Varibl::SN);
     }
+    // A pass as a percentage of the 4096 x 122 us in which the card fills a
+    // half: the load the run screen would show.
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.counters["percent_of_half"] =
+        elapsed.count() / static_cast<double>(state.iterations()) / (4096 * 122e-6) * 100;
     state.SetLabel(Varibl::Auto ? "auto colour" : "manual colour");
     Graph::CloseGraph();
     FFTUn::SampleP = nullptr;

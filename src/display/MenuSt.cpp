@@ -14,8 +14,6 @@ using namespace Varibl;
 
 namespace {
 
-constexpr std::int16_t kFKeyTop = 10;  // function-key buttons: 15 x 11 pixels from row 10
-
 // Caption style of the header: small font, light grey, left/top.
 void CaptionStyle() {
     Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
@@ -39,19 +37,47 @@ void ClearArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y
     FrontHdrViewport();
 }
 
-// A function-key button with its key name; leaves the header viewport
-// and the caption style for the caption.
+// A function-key button (15 x 11 pixels, on row 10) with its key name;
+// leaves the header viewport and the caption style for the caption.
 void FKeyButton(std::int16_t x1, std::string_view key) {
-    MakeBar(x1, kFKeyTop, static_cast<std::int16_t>(x1 + 15), kFKeyTop + 11, 0);
+    MakeBar(x1, 10, static_cast<std::int16_t>(x1 + 15), 21, 0);
     ButtonText(Graph::SmallFont, 4, 7, 4, key);
     FrontHdrViewport();
     CaptionStyle();
+}
+
+// A function key with a plain two-line caption.
+void FKeyLabel(std::int16_t x1, std::string_view key, std::int16_t x, std::string_view top, std::int16_t bottom_y,
+               std::string_view bottom) {
+    FKeyButton(x1, key);
+    Graph::OutTextXY(x, 22, top);
+    Graph::OutTextXY(x, bottom_y, bottom);
+}
+
+// Draws on the active page, then, when `both`, again on page 1, which is
+// left active.
+template <typename Draw>
+void OnPageZeroThenOne(bool both, Draw draw) {
+    draw();
+    if (!both) return;
+    Graph::SetActivePage(1);
+    draw();
 }
 
 // Black lines across a caption: rows first_row, first_row + 2, ... last_row.
 void StrikeOut(std::int16_t x1, std::int16_t x2, std::int16_t first_row, std::int16_t last_row) {
     Graph::SetColor(Graph::Black);
     for (std::int16_t y = first_row; y <= last_row; y = static_cast<std::int16_t>(y + 2)) Graph::Line(x1, y, x2, y);
+}
+
+// The colour-level box's value area cleared, then `s` centred in it in yellow.
+void LevelBoxText(std::uint16_t font, std::uint16_t size, std::int16_t x, std::int16_t y, std::string_view s) {
+    Graph::SetViewPort(46, 33, 73, 52, true);
+    Graph::ClearViewPort();
+    Graph::SetTextStyle(font, Graph::HorizDir, size);
+    Graph::SetTextJustify(Graph::CenterText, Graph::CenterText);
+    Graph::SetColor(Graph::Yellow);
+    Graph::OutTextXY(x, y, s);
 }
 
 // The colour level as the box shows it: at most 3 characters.
@@ -80,6 +106,7 @@ void ScaleLabel(std::int16_t X, std::int16_t f) {
 
 void MajorTick(std::int16_t X) {
     Graph::Line(static_cast<std::int16_t>(X + 1), 74, static_cast<std::int16_t>(X + 1), 79);
+    // Kept as it was: below, tick and label both start at row 340, so the tick crosses the digits' tops.
     Graph::Line(static_cast<std::int16_t>(X + 1), 340, static_cast<std::int16_t>(X + 1), 344);
 }
 
@@ -128,12 +155,11 @@ void PlotScale() {
     Graph::GetTextSettings(B4Plot);
     Graph::SetActivePage(0);
     Graph::SetVisualPage(0);
-    for (std::uint16_t page = 0; page < 2; ++page) {
+    OnPageZeroThenOne(true, [] {
         Graph::ClearDevice();
         Graph::SetViewPort(0, 0, 639, 79, false);
         operationgraphics();
-        if (page == 0) Graph::SetActivePage(1);
-    }
+    });
     Graph::SetActivePage(0);
     Graph::SetVisualPage(0);
     Graph::SetTextJustify(B4Plot.Horiz, B4Plot.Vert);
@@ -160,7 +186,7 @@ void operationgraphics() {
     F8label();
     WriteSmoothFilter(0);
 
-    // 3. Record and Find buttons (the S/N caption follows them).
+    // 3. Record and Find buttons; the S/N caption follows here once the S/N readout is in.
     MakeBar(238, 50, 253, 61, AutoRecord ? 1 : 0);
     Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
     Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
@@ -213,8 +239,8 @@ void operationgraphics() {
     if (WideBnd) WideBandScale();
     else NarrowBandScale();
 
-    // 7. Readout captions (the level meter frame, the date and the SN
-    // button follow them), then the long-term-store button.
+    // 7. Readout captions, then the long-term-store button. The level meter
+    // frame, the date and the "SN" button go between them once the meters are in.
     CaptionStyle();
     Graph::OutTextXY(510, -3, "Max Freq:         ");
     Graph::OutTextXY(510, 7, "CPU Time:      ");
@@ -246,7 +272,8 @@ void MakeBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
 
 void F1label() {
     FKeyButton(120, "F1");
-    Graph::SetViewPort(113, 22, 160, 38, true);
+    // Not clipped: the descender of "& Help" reaches below the cleared area.
+    Graph::SetViewPort(113, 22, 160, 38, false);
     Graph::ClearViewPort();
     Graph::OutTextXY(0, 0, "Setup");
     Graph::OutTextXY(0, 8, "& Help");
@@ -271,11 +298,7 @@ void F2label() {
     }
 }
 
-void F3label() {
-    FKeyButton(218, "F3");
-    Graph::OutTextXY(215, 22, "Load");
-    Graph::OutTextXY(215, 30, "File");
-}
+void F3label() { FKeyLabel(218, "F3", 215, "Load", 30, "File"); }
 
 void F4label() {
     FKeyButton(267, "F4");
@@ -292,23 +315,12 @@ void F5label() {
     StrikeOut(303, 345, 26, 42);
 }
 
-void F6label() {
-    FKeyButton(365, "F6");
-    Graph::OutTextXY(357, 22, "Smooth");
-    Graph::OutTextXY(357, 30, "OFF");
-}
+// "OFF" stands only until WriteSmoothFilter writes the window's name over it.
+void F6label() { FKeyLabel(365, "F6", 357, "Smooth", 30, "OFF"); }
 
-void F7label() {
-    FKeyButton(414, "F7");
-    Graph::OutTextXY(408, 22, "Integ");
-    Graph::OutTextXY(408, 31, "(" + Rtl::Str(IntegLimit) + ")");
-}
+void F7label() { FKeyLabel(414, "F7", 408, "Integ", 31, "(" + Rtl::Str(IntegLimit) + ")"); }
 
-void F8label() {
-    FKeyButton(463, "F8");
-    Graph::OutTextXY(459, 22, "Zoom");
-    Graph::OutTextXY(459, 30, WideBnd ? "In" : "Out");
-}
+void F8label() { FKeyLabel(463, "F8", 459, "Zoom", 30, WideBnd ? "In" : "Out"); }
 
 void LTSlabel() {
     Graph::TextSettingsType before;
@@ -359,23 +371,9 @@ void NarrowBandScale() {
     MinorTick(static_cast<std::int16_t>(X0 - 19));
 }
 
-void ColorLevelValue(std::string_view s) {
-    Graph::SetViewPort(46, 33, 73, 52, true);
-    Graph::ClearViewPort();
-    Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 1);
-    Graph::SetTextJustify(Graph::CenterText, Graph::CenterText);
-    Graph::SetColor(Graph::Yellow);
-    Graph::OutTextXY(14, 10, s);
-}
+void ColorLevelValue(std::string_view s) { LevelBoxText(Graph::DefaultFont, 1, 14, 10, s); }
 
-void ColorLevelAuto(std::string_view s) {
-    Graph::SetViewPort(46, 33, 73, 52, true);
-    Graph::ClearViewPort();
-    Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
-    Graph::SetTextJustify(Graph::CenterText, Graph::CenterText);
-    Graph::SetColor(Graph::Yellow);
-    Graph::OutTextXY(13, 8, s);
-}
+void ColorLevelAuto(std::string_view s) { LevelBoxText(Graph::SmallFont, 4, 13, 8, s); }
 
 void WriteAinButton() {
     MakeBar(74, 32, 85, 53, 0);
@@ -396,13 +394,11 @@ void ColorMethodButton() {
     Auto = !Auto;
     const bool shown_page0 = page0;
     // During playback only the current page carries the box.
-    const std::uint16_t pages = GIFmode ? 1 : 2;
     if (!GIFmode) Graph::SetActivePage(0);
-    for (std::uint16_t page = 0; page < pages; ++page) {
-        if (page == 1) Graph::SetActivePage(1);
+    OnPageZeroThenOne(!GIFmode, [] {
         WriteAinButton();
         ColorLevelShown();
-    }
+    });
     if (!GIFmode) {
         page0 = shown_page0;
         Graph::SetActivePage(page0 ? 0 : 1);

@@ -1,9 +1,12 @@
 // ScrnUn: what a click on the run screen does. The header band maps to panel
-// command codes; the waterfall keeps the button state of a measurement.
+// command codes; the waterfall keeps the button state of a measurement and
+// asks whether the audio under a selection box is to be saved.
 #include "display/ScrnUn.h"
 
+#include "display/MenuSt.h"
 #include "engine/Varibl.h"
 #include "platform/Crt.h"
+#include "platform/Graph.h"
 #include "pointer/Mouse.h"
 
 namespace ScrnUn {
@@ -40,6 +43,31 @@ constexpr HitRow HitMap[] = {
     {119, 135, 50, 61, 4097},  // kept on purpose: a code no command uses
 };
 
+// A selection box taller than ten rows: F2 or a click on the F2 button asks
+// the run loop to export its audio; anything else, or recording off, drops it.
+void ConfirmSaveWAV() {
+    SaveWAV = false;
+    Mouse::SetMouseArea(0, 0, Graph::GetMaxX(), 79);
+    Mouse::MouseClicked = false;  // the second look in keycombo takes a held button for a new click
+    bool confirmed = false;
+    for (;;) {
+        Mouse::ReadMouse();
+        if (Mouse::MouseClicked) {
+            confirmed = Mouse::ClickMouseX >= 168 && Mouse::ClickMouseX <= 184 && Mouse::ClickMouseY >= 10 &&
+                        Mouse::ClickMouseY <= 21;
+            break;
+        }
+        if (Crt::KeyPressed()) {
+            // An extended key is read whole; F2 is 0 then 60.
+            confirmed = Crt::ReadKey() == 0 && Crt::ReadKey() == 60;
+            break;
+        }
+    }
+    SaveWAV = confirmed && AutoRecord;
+    Mouse::SetMouseArea(0, 80, Graph::GetMaxX(), Graph::GetMaxY());
+    Mouse::MouseClicked = false;
+}
+
 }  // namespace
 
 void WhatFunction() {
@@ -72,10 +100,25 @@ void keycombo() {
         Mouse::ReadMouse();
         if (Mouse::MouseButtons & Mouse::MouseLeftButton) leftbut = true;
         if ((Mouse::MouseButtons & Mouse::MouseRightButton) && leftbut) rightbut = true;
-        // Forget the buttons and look again: a held left button starts a selection box.
+        // With leftbut alone the frequency readout (freq) goes here once the band-limit lines are in.
+        // Forget the buttons and look again: a left button still held is a drag.
         Mouse::MouseButtons = 0;
         Mouse::ReadMouse();
-        // A right click after a left one ends the measurement (the offset readout's clearing).
+        // A drag draws the selection box here (FrameMaker 2 with the gate set, else 0) once the box is in.
+        if (leftbut && rightbut && SaveWAV) ConfirmSaveWAV();
+        if (!SaveWAV && WasInFM) {
+            Mouse::HideMouse();
+            // The box comes off the screen here (ReplaceFinalWindow) once the box is in.
+            MenuSt::setdatawindow();
+            Graph::SetColor(Graph::LightGray);
+            Graph::Line(0, static_cast<std::int16_t>(LineCnt - 1), 639, static_cast<std::int16_t>(LineCnt - 1));
+            Mouse::ShowMouse();
+        }
+        if (WasInFM) {
+            Graph::SetFillStyle(Graph::SolidFill, Graph::DarkGray);
+            WasInFM = false;
+        }
+        // The offset readout (freqoffset) clears both flags; until it is in, they are cleared here.
         if (leftbut && rightbut) {
             leftbut = false;
             rightbut = false;

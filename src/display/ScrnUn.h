@@ -10,7 +10,8 @@ namespace ScrnUn {
 inline std::array<std::int16_t, 4> WhereMouseArea{};
 
 // Serves one pending click: a header click becomes a panel command in
-// MouseFlg, a waterfall click a measurement. Called while the run loop waits.
+// MouseFlg, a waterfall click a measurement; after a tall selection box it
+// waits for F2 to confirm its audio export. Called while the run loop waits.
 void keycombo();
 // Sets MouseFlg from ClickMouseX, ClickMouseY (the header hit map) and clears the click.
 void WhatFunction();

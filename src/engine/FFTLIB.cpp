@@ -57,7 +57,7 @@ const std::vector<Twiddle>& TwiddlesFor(std::int16_t m) {
 }
 
 // Bit-reversal permutation.
-void BitReverse(double* x, std::ptrdiff_t n) {
+void BitReverse(Varibl::Xary& x, std::ptrdiff_t n) {
     std::ptrdiff_t j = 0;
     for (std::ptrdiff_t i = 0; i <= n - 2; ++i) {
         if (i < j) std::swap(x[i], x[j]);
@@ -72,8 +72,7 @@ void BitReverse(double* x, std::ptrdiff_t n) {
 
 }  // namespace
 
-void rvfft(Varibl::Xary& frame, std::int16_t m) {
-    double* const x = frame.data();
+void rvfft(Varibl::Xary& x, std::int16_t m) {
     const std::ptrdiff_t n = std::ptrdiff_t{1} << m;
 
     BitReverse(x, n);

@@ -96,6 +96,13 @@ std::int16_t CappedLevel() {
     return Mag >= 32656 ? std::int16_t{3600} : static_cast<std::int16_t>(Rtl::Round(Mag));
 }
 
+// Bin Z becomes the line's peak.
+void TakePeak() {
+    Max = Mag;
+    Zmax = Z;
+    PeakBin = Z;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- capture
@@ -225,6 +232,7 @@ void CopySamplesandLevel() {
         X[i] = SampleP[pos] - DCbiasX;
         if (X[i] > MaxInPeak) MaxInPeak = X[i];
         if (X[i] < MinInPeak) MinInPeak = X[i];
+        // With AutoRecord on and GIFmode off the raw byte goes to the record ring here once the ring is in.
         ++pos;
     }
     if (WindowFilter > 0) Spec::ApplyWindow();
@@ -301,11 +309,7 @@ void WritePixels() {
     Mag = level;
     if (DelayGateOpen) PlotBin(ColorSlot(level));
     const long double hertz = Z / static_cast<long double>(Period);
-    if (Mag > Max && (!bndlimit || (fq <= hertz && hertz <= fqoffset))) {
-        Max = Mag;
-        Zmax = Z;
-        PeakBin = Z;
-    }
+    if (Mag > Max && (!bndlimit || (fq <= hertz && hertz <= fqoffset))) TakePeak();
 }
 
 void SortFFT() {
@@ -313,11 +317,7 @@ void SortFFT() {
     Zmax = PeakBin;
     for (Z = MinZ; Z <= MaxZ; ++Z) {
         Spec::CalMagnitude();
-        if (Mag > Max) {
-            Max = Mag;
-            Zmax = Z;
-            PeakBin = Z;
-        }
+        if (Mag > Max) TakePeak();  // no band-limit test in auto colour
         FFTtemp[Z] = static_cast<std::int16_t>(Rtl::Round(Mag));
     }
     FFTUn::sort(FFTtemp, MinZ, MaxZ);
@@ -462,7 +462,7 @@ void IncreaseColor() {
     if (ColorLevel < 100) {
         ColorLevel = static_cast<std::int16_t>(ColorLevel + 5);
     } else if (ColorLevel <= 32767 - 15) {
-        // The original stopped at 32760, which let 32753..32759 wrap negative.
+        // Up to 32752, not 32759: a larger gain plus 15 would wrap negative.
         ColorLevel = static_cast<std::int16_t>(ColorLevel + 15);
     }
 }

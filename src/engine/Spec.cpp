@@ -10,37 +10,20 @@ using namespace Varibl;
 
 namespace {
 
-// A window's factors, computed once for the length they were last asked
+// A window's factors, computed once for the width they were last asked
 // for: the cosines would otherwise cost more than the rest of a pass.
 struct Factors {
-    std::int32_t length = -1;
+    std::int32_t width = -1;
     std::vector<double> values;
 };
 
-// 0.54 - 0.46 cos(2 pi i / n) for i = 0 .. n - 1.
-const std::vector<double>& HammingFactors(std::int16_t n) {
-    static Factors table;
-    if (table.length != n) {
-        table.values.assign(n > 0 ? n : 0, 0.0);
-        for (std::int16_t i = 0; i < n; ++i) {
-            table.values[i] =
-                static_cast<double>(0.54L - 0.46L * std::cos(2 * std::numbers::pi_v<long double> * i / n));
-        }
-        table.length = n;
-    }
-    return table.values;
-}
-
-// 0.5 (1 - cos((j - 1) pi / w)) for j = 1 .. w - 1, at index j - 1.
-const std::vector<double>& CosineFactors(std::int32_t w) {
-    static Factors table;
-    if (table.length != w) {
-        table.values.assign(w > 1 ? w - 1 : 0, 0.0);
-        for (std::int32_t j = 1; j <= w - 1; ++j) {
-            table.values[j - 1] =
-                static_cast<double>(0.5L * (1 - std::cos((j - 1) * std::numbers::pi_v<long double> / w)));
-        }
-        table.length = w;
+// values[i] = factor(i) for i = 0 .. count - 1, made again when the width changes.
+template <typename Factor>
+const std::vector<double>& FactorsFor(Factors& table, std::int32_t width, std::int32_t count, Factor factor) {
+    if (table.width != width) {
+        table.values.assign(count > 0 ? count : 0, 0.0);
+        for (std::int32_t i = 0; i < count; ++i) table.values[i] = static_cast<double>(factor(i));
+        table.width = width;
     }
     return table.values;
 }
@@ -48,7 +31,10 @@ const std::vector<double>& CosineFactors(std::int32_t w) {
 }  // namespace
 
 void hamming(Xary& x, std::int16_t n) {
-    const std::vector<double>& w = HammingFactors(n);
+    static Factors table;
+    const std::vector<double>& w = FactorsFor(table, n, n, [n](std::int32_t i) {
+        return 0.54L - 0.46L * std::cos(2 * std::numbers::pi_v<long double> * i / n);
+    });
     for (std::int16_t i = 0; i < n; ++i) x[i] *= w[i];
 }
 
@@ -67,8 +53,13 @@ void coswind(Xary& x, std::int16_t n, std::int16_t p) {
     // The product is 16-bit unsigned, as the original computed it.
     const auto product = static_cast<std::uint16_t>(static_cast<std::uint16_t>(n) * static_cast<std::uint16_t>(p));
     const std::int32_t w = product / 10;
-    const std::vector<double>& g = CosineFactors(w);
-    for (std::int32_t j = 1; j <= w - 1; ++j) {
+    static Factors table;
+    // g[j - 1] = 0.5 (1 - cos((j - 1) pi / w)) for j = 1 .. w - 1.
+    const std::vector<double>& g = FactorsFor(table, w, w - 1, [w](std::int32_t i) {
+        return 0.5L * (1 - std::cos(i * std::numbers::pi_v<long double> / w));
+    });
+    // From p = 11 the taper can be wider than the samples: it stops at their ends.
+    for (std::int32_t j = 1; j <= w - 1 && j <= n; ++j) {
         x[j - 1] *= g[j - 1];
         x[n - j] *= g[j - 1];
     }

@@ -61,7 +61,13 @@ void initializeVaribles() {
     p.fill(PStr<10>{});
     SNbins.fill(0);
 
+    // The configuration file is read here once its loader is in.
+    std::int16_t code = 0;
+    Rtl::Val(kulrP[1].view(), bkulr, code);  // text that does not convert gives 0
+    Rtl::Val(kulrP[2].view(), datkulr, code);
+    Rtl::Val(kulrP[3].view(), ltrkulr, code);
     WideBnd = false;
+    ControllerReadout = false;  // no setting switches it on yet
 
     FFTcum.fill(0);
     MaxSn = 0;

@@ -34,6 +34,7 @@ void TurnTo(std::uint16_t shown) {
     Mouse::ShowMouse();
 }
 
+// The roles after a clear: page 0 shown and drawn on, no flip yet.
 void FirstPageRoles() {
     Graph::SetActivePage(0);
     Graph::SetVisualPage(0);
@@ -83,11 +84,13 @@ void FlipPage() {
     // Each S/N entry stays with its waterfall row.
     for (std::size_t i = 0; i <= 259; ++i) SNbins[i] = SNbins[i + 10];
     for (std::size_t i = 250; i <= 259; ++i) SNbins[i] = 0;
+    // With bndlimit the band-limit lines come off here once the lines are in.
     if (onpage % 2 != 0) pageone();
     else pagezero();
     LineCnt = static_cast<std::int16_t>(firstlineofbotwind - 1);
     MenuSt::setdatawindow();
     ConfigDataWindow();
+    // The clock (TODflag) and the band-limit lines are redrawn here once they are in.
 }
 
 void pagezero() { TurnTo(1); }
@@ -96,13 +99,14 @@ void pageone() { TurnTo(0); }
 
 void ClearScreen_s() {
     Mouse::HideMouse();
+    // The band-limit lines are switched off and the record ring restarted here once they are in.
     loadPIF();
     ConfigDataWindow();
     MenuSt::PlotScale();
     MenuSt::setdatawindow();
     FirstPageRoles();
     f::IsThereAMouse();
-    FirstPageRoles();
+    FirstPageRoles();  // once more after the mouse start-up: kept as the original had it
     if (AzElFlag) {
         Graph::SetViewPort(0, 0, 639, 80, true);
         NewTimeWritten = true;

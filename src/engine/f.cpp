@@ -35,16 +35,16 @@ void NextWindowFilter() {
 }
 
 // '+', '-' and their panel codes: the gain moves in manual colour only.
-void ColorUp() {
+void StepColorLevel(void (*step)()) {
     if (Auto) return;
-    FFTUn::IncreaseColor();
+    step();
     MenuSt::pasteColorLevel();
 }
 
-void ColorDown() {
-    if (Auto) return;
-    FFTUn::DecreaseColor();
-    MenuSt::pasteColorLevel();
+// The bias goes to the configuration text too, so that it is kept at exit.
+void BumpBias(std::int16_t delta) {
+    DCbiasX = static_cast<std::int16_t>(DCbiasX + delta);
+    p[11] = Rtl::Str(DCbiasX - 128);
 }
 
 // A header element that must look the same on both pages: the hidden one
@@ -113,23 +113,43 @@ void StartUp() {
     Graph::SetVisualPage(0);
     Graph::SetActivePage(0);
     IsThereAMouse();
+    // The record ring file is opened here once the record buffer is in.
 }
 
 // ---------------------------------------------------------------- run loop
 
 void RunLoopPass() {
     FFTUn::WaitforInput();
+    if (SaveWAV) {
+        // The picture (SaveTheImage) and, when it was written, the audio
+        // (SavePartWavFile) are saved here once those exports are in.
+        SaveWAV = false;
+        Graph::SetViewPort(0, 0, Graph::GetMaxX(), Graph::GetMaxY(), true);
+        // The screen under the selection box is put back here once the box is in.
+        Mouse::HideMouse();
+        MenuSt::setdatawindow();
+        Graph::SetColor(Graph::LightGray);
+        Graph::Line(0, static_cast<std::int16_t>(LineCnt - 1), 639, static_cast<std::int16_t>(LineCnt - 1));
+        Mouse::ShowMouse();
+        MenuSt::setdatawindow();
+    }
     FFTUn::CopySamplesandLevel();
+    // The level meter (ShowLevel, when useVU) is drawn here once the meters are in.
     if (std::fabs(MinInPeak - MaxInPeak) > 1.0) FFTLIB::rvfft(X, 12);
+    // With bndlimit the band-limit lines come off here and go back after the
+    // line and the gate step, once the lines are in.
     if (Auto)
         FFTUn::PlotAutoColorSpec();
     else
         FFTUn::PlotColorSpec();
+    // The gate step (ckDelayWindow, when openval and closeval are set) goes here once the gate is in.
     FFTUn::CalMaxSN();
+    // The S/N readout (WriteSN) is drawn here once the S/N measurement is in.
     Zmax = static_cast<std::int16_t>(Rtl::Round(Zmax / Period));
     if (Zmax > 9999) Zmax = 0;
     StringZ = Rtl::Str(Zmax);
     MenuSt::WriteFreq();
+    // The clock check (TimeCk1) and the Az/El step (GoWriteAzEl) go here once time keeping is in.
     if (MouseFlg > 0) serviceClick();
     if (Crt::KeyPressed()) serviceKybdCmd();
     // Manual colour counts every pass as a whole line: IntegCnt moves only in
@@ -141,13 +161,17 @@ void RunLoopPass() {
         WinRol::FlipPage();
         ItsScrolling = true;
     }
+    // The long-term store counts the row (IncLTScnt) here once the store is in.
     if (complete && DelayGateOpen) LineCnt = static_cast<std::int16_t>(LineCnt + 1);
+    // The machine's own leave requests (--passes, --seconds, a closed window) act as Alt-X.
     Session::PassCompleted();
     if (Session::LeaveRequested()) leaveprgm = true;
 }
 
 void OrderlyShutdown() {
+    // With LTS the long-term store's tail (SaveEnd) is written here once the store is in.
     FFTUn::CutOffDMA();
+    // The configuration file is written here once it is in.
     Graph::RestoreCrtMode();  // Crt::TextMode does not leave graphics mode
     Crt::TextMode(Crt::CO80);
     Crt::ClrScr();
@@ -191,8 +215,8 @@ void serviceKybdCmd() {
         break;
     case 'C':
     case 'c': WinRol::ClearScreen_s(); break;
-    case '+': ColorUp(); break;
-    case '-': ColorDown(); break;
+    case '+': StepColorLevel(FFTUn::IncreaseColor); break;
+    case '-': StepColorLevel(FFTUn::DecreaseColor); break;
     case 'A':
     case 'a': MenuSt::ColorMethodButton(); break;
     case 27: serviceESC(); break;
@@ -224,12 +248,13 @@ void serviceClick() {
     case 4: break;  // save the picture (and the record ring)
     case 5: break;  // the long-term store on/off
     case 8: break;  // the file browser
+    case 0x10: break;  // F4: no command
     case 0x20: FilterManipulation(); break;
     case 0x40: NextWindowFilter(); break;
     case 0x80: leaveprgm = true; break;
     case 0x100: break;  // the S/N task
-    case 0x200: ColorUp(); break;
-    case 0x400: ColorDown(); break;
+    case 0x200: StepColorLevel(FFTUn::IncreaseColor); break;
+    case 0x400: StepColorLevel(FFTUn::DecreaseColor); break;
     case 0x800:
         Mouse::HideMouse();
         MenuSt::ColorMethodButton();
@@ -240,12 +265,13 @@ void serviceClick() {
     case 0x4000: break;  // the call-sign lookup
     case 0x8000: Integrate(1); break;
     case 0x8001: Integrate(2); break;
-    default: break;  // 0x10 (F4) and codes no button gives
+    default: break;  // codes no button gives
     }
     MouseFlg = 0;
 }
 
 void serviceESC() {
+    Mouse::HideMouse();
     MenuSt::FrontHdrViewport();
     Graph::ClearViewPort();
     MenuSt::operationgraphics();
@@ -254,6 +280,7 @@ void serviceESC() {
     Graph::SetColor(Graph::LightGray);
     Graph::Line(0, LineCnt, 639, LineCnt);
     Graph::SetColor(Graph::Yellow);
+    Mouse::ShowMouse();
 }
 
 void BumpTime(std::int16_t index) {
@@ -276,15 +303,9 @@ void BumpTime(std::int16_t index) {
     NewTimeWritten = true;
 }
 
-void BumpBiasUp() {
-    DCbiasX = static_cast<std::int16_t>(DCbiasX + 1);
-    p[11] = Rtl::Str(DCbiasX - 128);
-}
+void BumpBiasUp() { BumpBias(1); }
 
-void BumpBiasDn() {
-    DCbiasX = static_cast<std::int16_t>(DCbiasX - 1);
-    p[11] = Rtl::Str(DCbiasX - 128);
-}
+void BumpBiasDn() { BumpBias(-1); }
 
 void Calibrate() {
     if (cal) {

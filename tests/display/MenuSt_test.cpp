@@ -2,8 +2,8 @@
 // layout puts them, alike on both pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,30 +14,25 @@
 #include "platform/Rtl.h"
 #include "platform/ToneLog.h"
 #include "platform/graph/Screen.h"
-#include "support/MachineFixture.h"
+#include "pointer/Mouse.h"
 #include "support/ProgramState.h"
 
 namespace {
 
 using Pixels = std::vector<std::uint8_t>;
 
-class RunScreen : public MachineTest {
+class RunScreen : public ProgramTest {
 protected:
-    RunScreen() : out_dir_(std::filesystem::current_path()) {}
     void SetUp() override {
-        MachineTest::SetUp();
-        korvel_test::ResetProgramState();
-        std::int16_t driver = Graph::Detect, mode = 0;
-        Graph::InitGraph(driver, mode, "");
-        Graph::RegisterBGIfont(Graph::SmallFontData());
-        Graph::SetGraphMode(Graph::EGAHi);
+        ProgramTest::SetUp();
+        korvel_test::StartGraphics();
     }
     void TearDown() override {
         Graph::CloseGraph();
-        MachineTest::TearDown();
+        ProgramTest::TearDown();
     }
 
-    // A copy of a page; page 0 is made visual again.
+    // A copy of a page; page `shown` is made visual again.
     static Pixels Snap(std::uint16_t page, std::uint16_t shown = 0) {
         Graph::SetVisualPage(page);
         const std::uint8_t* p = Screen::VisualPixels();
@@ -68,58 +63,147 @@ protected:
         Graph::SetTextJustify(h, v);
         Graph::OutTextXY(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), s);
     }
-    // Writes a page as a PNG in the test program's directory, scaled up.
-    void WritePng(const std::string& name, const Pixels& page, int rows, int scale) {
-        Pixels big(static_cast<std::size_t>(640 * scale * rows * scale));
-        for (int y = 0; y < rows * scale; ++y)
-            for (int x = 0; x < 640 * scale; ++x) big[y * 640 * scale + x] = At(page, x / scale, y / scale);
-        EXPECT_TRUE(Screen::WritePng((out_dir_ / name).string(), big.data(), 640 * scale, rows * scale));
-    }
-
-    std::filesystem::path out_dir_;
 };
 
+// A button and the text on it, relative to its corner.
 struct HeaderButton {
     const char* name;
     int x1, y1, x2, y2;
+    std::uint16_t font, size, horiz, vert;
+    int tx, ty;
+    const char* text;
 };
+
+constexpr std::uint16_t kSmall = Graph::SmallFont, kBitmap = Graph::DefaultFont;
+constexpr std::uint16_t kL = Graph::LeftText, kC = Graph::CenterText, kT = Graph::TopText;
 
 constexpr HeaderButton kButtons[] = {
-    {"F1", 120, 10, 135, 21},   {"F2", 169, 10, 184, 21},   {"F3", 218, 10, 233, 21},
-    {"F4", 267, 10, 282, 21},   {"F5", 316, 10, 331, 21},   {"F6", 365, 10, 380, 21},
-    {"F7", 414, 10, 429, 21},   {"F8", 463, 10, 478, 21},   {"Find", 168, 50, 183, 61},
-    {"Record", 238, 50, 253, 61}, {"ClrScr", 337, 50, 352, 61}, {"Exit", 415, 49, 450, 60},
-    {"Auto", 74, 32, 85, 53},   {"Up", 86, 32, 97, 42},     {"Down", 86, 43, 97, 53},
-    {"LTS", 0, 64, 15, 75},
+    {"F1", 120, 10, 135, 21, kSmall, 4, kC, kC, 7, 4, "F1"},
+    {"F2", 169, 10, 184, 21, kSmall, 4, kC, kC, 7, 4, "F2"},
+    {"F3", 218, 10, 233, 21, kSmall, 4, kC, kC, 7, 4, "F3"},
+    {"F4", 267, 10, 282, 21, kSmall, 4, kC, kC, 7, 4, "F4"},
+    {"F5", 316, 10, 331, 21, kSmall, 4, kC, kC, 7, 4, "F5"},
+    {"F6", 365, 10, 380, 21, kSmall, 4, kC, kC, 7, 4, "F6"},
+    {"F7", 414, 10, 429, 21, kSmall, 4, kC, kC, 7, 4, "F7"},
+    {"F8", 463, 10, 478, 21, kSmall, 4, kC, kC, 7, 4, "F8"},
+    {"Find", 168, 50, 183, 61, kSmall, 4, kL, kT, 5, -1, "F"},
+    {"Record", 238, 50, 253, 61, kSmall, 4, kL, kT, 5, -1, "R"},
+    {"ClrScr", 337, 50, 352, 61, kSmall, 4, kC, kC, 7, 4, "C"},
+    {"Exit", 415, 49, 450, 60, kSmall, 4, kC, kC, 17, 4, "Alt-X"},
+    {"Auto", 74, 32, 85, 53, kBitmap, 1, kC, kC, 5, 11, "A"},
+    {"Up", 86, 32, 97, 42, kBitmap, 1, kC, kC, 5, 6, "+"},
+    {"Down", 86, 43, 97, 53, kBitmap, 1, kC, kC, 5, 6, "-"},
+    {"LTS", 0, 64, 15, 75, kBitmap, 0, kL, kT, 2, 2, "L"},
 };
 
-TEST_F(RunScreen, ButtonsAreRaisedWithTheirFaceColours) {
+TEST_F(RunScreen, ButtonsAreRaisedWithTheirFaceColoursAndTexts) {
     for (const bool on : {false, true}) {
         Varibl::AutoRecord = on;
         Varibl::LTS = on;
+        Varibl::Auto = true;  // no bar over the "A"
         MenuSt::PlotScale();
         const Pixels page = Snap(0);
+        auto face_of = [on](const HeaderButton& b) -> std::uint16_t {
+            if (on && std::string(b.name) == "Record") return Graph::Red;
+            if (on && std::string(b.name) == "LTS") return Graph::LightGreen;
+            return Graph::LightGray;
+        };
+        auto ink_of = [on](const HeaderButton& b) -> std::uint16_t {
+            if (std::string(b.name) == "Record") return on ? Graph::White : Graph::Black;
+            if (std::string(b.name) == "LTS") return on ? Graph::Red : Graph::DarkGray;
+            return Graph::Black;
+        };
+        // The faces and their texts, drawn from the layout.
+        const Pixels want = Expected([&] {
+            for (const HeaderButton& b : kButtons) {
+                Graph::SetViewPort(static_cast<std::int16_t>(b.x1), static_cast<std::int16_t>(b.y1),
+                                   static_cast<std::int16_t>(b.x2), static_cast<std::int16_t>(b.y2), false);
+                Graph::SetFillStyle(Graph::SolidFill, face_of(b));
+                Graph::Bar(0, 0, static_cast<std::int16_t>(b.x2 - b.x1), static_cast<std::int16_t>(b.y2 - b.y1));
+                Graph::SetColor(ink_of(b));
+                Text(b.font, b.size, b.horiz, b.vert, b.tx, b.ty, b.text);
+                if (std::string(b.name) == "LTS") Text(b.font, b.size, b.horiz, b.vert, 7, 2, "T");
+            }
+        });
         for (const HeaderButton& b : kButtons) {
-            std::uint8_t face = Graph::LightGray;
-            if (on && std::string(b.name) == "Record") face = Graph::Red;
-            if (on && std::string(b.name) == "LTS") face = Graph::LightGreen;
             SCOPED_TRACE(std::string(b.name) + (on ? " on" : " off"));
-            EXPECT_EQ(At(page, b.x1 + 1, b.y1 + 1), face);
+            EXPECT_EQ(At(page, b.x1 + 1, b.y1 + 1), face_of(b));
             for (const auto& [x, y] : {std::pair{b.x1, b.y1}, {b.x2, b.y1}, {b.x1, b.y2}, {b.x2, b.y2}})
                 EXPECT_EQ(At(page, x, y), Graph::White);
             EXPECT_EQ(At(page, b.x2 - 1, b.y1 + 1), Graph::DarkGray);  // right shadow
             EXPECT_EQ(At(page, b.x1 + 1, b.y2 - 1), Graph::DarkGray);  // bottom shadow
+            // Inside the outline and the shadow: the face and the text alone.
+            EXPECT_EQ(Differences(page, want, b.x1 + 1, b.y1 + 1, b.x2 - 2, b.y2 - 2), 0);
         }
-        // The key names are black on the faces.
-        EXPECT_GT(Differences(page, Pixels(640 * 350, Graph::LightGray), 121, 11, 133, 19), 0);
-        // The Record and LTS letters take the switch's colours.
-        int white_r = 0, red_lt = 0;
-        for (int y = 51; y < 61; ++y)
-            for (int x = 239; x < 252; ++x) white_r += At(page, x, y) == Graph::White;
-        for (int y = 65; y < 75; ++y)
-            for (int x = 1; x < 14; ++x) red_lt += At(page, x, y) == Graph::Red;
-        EXPECT_EQ(white_r > 0, on);
-        EXPECT_EQ(red_lt > 0, on);
+    }
+}
+
+// A caption in the header, in screen coordinates, left/top justified.
+struct Caption {
+    std::uint16_t font, size, colour;
+    int x, y;
+    std::string text;
+};
+
+TEST_F(RunScreen, CaptionsStandWhereTheLayoutPutsThem) {
+    struct Variant {
+        bool record, wide;
+        std::int16_t integ;
+    };
+    for (const Variant v : {Variant{false, false, 20}, Variant{true, true, 7}}) {
+        SCOPED_TRACE(v.record ? "recording, wide band" : "narrow band");
+        Varibl::AutoRecord = v.record;
+        Varibl::WideBnd = v.wide;
+        Varibl::IntegLimit = v.integ;
+        MenuSt::PlotScale();
+        const Pixels page = Snap(0);
+        const std::uint16_t grey = Graph::LightGray;
+        const std::vector<Caption> captions = {
+            {kBitmap, 1, Graph::LightCyan, 180, 0, "KORVEL 4.2y"},
+            {kSmall, 4, grey, 113, 22, "Setup"},
+            {kSmall, 4, grey, 113, 30, "& Help"},
+            {kSmall, 4, grey, v.record ? 156 : 168, 22, "Save"},
+            {kSmall, 4, grey, v.record ? 156 : 168, 30, v.record ? "Pic/Aud" : "Pic"},
+            {kSmall, 4, grey, 215, 22, "Load"},
+            {kSmall, 4, grey, 215, 30, "File"},
+            {kSmall, 4, grey, 252, 22, "Playback"},
+            {kSmall, 4, grey, 303, 22, "Playback"},
+            {kSmall, 4, grey, 303, 30, "& Filter"},
+            {kSmall, 4, grey, 357, 22, "Smooth"},
+            {kSmall, 4, grey, 408, 22, "Integ"},
+            {kSmall, 4, grey, 408, 31, "(" + std::to_string(v.integ) + ")"},
+            {kSmall, 4, grey, 459, 22, "Zoom"},
+            {kSmall, 4, grey, 459, 30, v.wide ? "In" : "Out"},
+            {kSmall, 4, grey, 11, 32, "Color"},
+            {kSmall, 4, grey, 11, 40, "Level"},
+            {kSmall, 4, grey, 187, 49, "Find"},
+            {kSmall, 4, grey, 257, 49, "Record"},
+            {kSmall, 4, grey, 355, 49, "ClrScr"},
+            {kSmall, 4, grey, 453, 48, "Exit"},
+            {kSmall, 4, grey, 510, -3, "Max Freq:         "},
+            {kSmall, 4, grey, 510, 7, "CPU Time:      "},
+            {kBitmap, 1, Graph::Yellow, 0, 55, "KHz"},
+        };
+        const Pixels want = Expected([&] {
+            Graph::SetViewPort(0, 0, 639, 79, false);
+            for (const Caption& c : captions) {
+                Graph::SetColor(c.colour);
+                Text(c.font, c.size, kL, kT, c.x, c.y, c.text);
+            }
+            // The playback keys are struck out.
+            Graph::SetColor(Graph::Black);
+            for (std::int16_t y = 26; y <= 42; y = static_cast<std::int16_t>(y + 2)) {
+                if (y <= 32) Graph::Line(253, y, 298, y);
+                Graph::Line(303, y, 345, y);
+            }
+        });
+        for (const Caption& c : captions) {
+            SCOPED_TRACE(c.text);
+            Graph::SetTextStyle(c.font, Graph::HorizDir, c.size);
+            const int right = c.x + Graph::TextWidth(c.text) - 1, bottom = c.y + Graph::TextHeight(c.text) - 1;
+            EXPECT_EQ(Differences(page, want, c.x, std::max(c.y, 0), right, bottom), 0);
+            EXPECT_GT(Differences(page, Pixels(640 * 350, 0), c.x, std::max(c.y, 0), right, bottom), 0);
+        }
     }
 }
 
@@ -144,37 +228,58 @@ TEST_F(RunScreen, AutoButtonBarMarksManualColour) {
 }
 
 struct Label {
-    const char* text;
+    std::string text;
     int X;
 };
 
 TEST_F(RunScreen, ScaleLabelsAndTicks) {
     struct Case {
+        const char* name;
         bool wide;
+        std::int16_t MinZ, MaxZ;
+        float XStep;
         std::vector<Label> labels;
-        std::vector<int> majors, minors;
+        std::vector<int> majors;
+        std::vector<int> extra_minors;  // before the first major tick
     };
-    const Case narrow{false,
-                      {{"0.3", 25}, {"0.4", 74}, {"0.5", 123}, {"0.6", 172}, {"0.7", 221}, {"0.8", 270},
-                       {"0.9", 320}, {"1.0", 369}, {"1.1", 418}, {"1.2", 467}, {"1.3", 516}, {"1.4", 565},
-                       {"1.5", 614}},
-                      {25, 74, 123, 172, 221, 270, 320, 369, 418, 467, 516, 565, 614},
-                      {}};
-    // The wide band labels every 200 Hz and ends at 2.7; 200 Hz lies at X 2, too
-    // near the edge for a label, but gets its ticks.
-    const Case wide{true,
-                    {{"0.3", 27}, {"0.5", 77}, {"0.7", 127}, {"0.9", 177}, {"1.1", 227}, {"1.3", 277},
-                     {"1.5", 327}, {"1.7", 377}, {"1.9", 427}, {"2.1", 477}, {"2.3", 527}, {"2.5", 577},
-                     {"2.7", 627}},
-                    {2, 27, 52, 77, 102, 127, 152, 177, 202, 227, 252, 277, 302, 327, 352, 377, 402, 427, 452,
-                     477, 502, 527, 552, 577, 602, 627},
-                    {}};
-    for (Case c : {narrow, wide}) {
-        SCOPED_TRACE(c.wide ? "wide" : "narrow");
+    const float narrow_step = 640.0f / 651.0f, wide_step = 640.0f / 1281.0f;
+    std::vector<Case> cases = {
+        {"narrow", false, 125, 775, narrow_step,
+         {{"0.3", 25}, {"0.4", 74}, {"0.5", 123}, {"0.6", 172}, {"0.7", 221}, {"0.8", 270}, {"0.9", 320},
+          {"1.0", 369}, {"1.1", 418}, {"1.2", 467}, {"1.3", 516}, {"1.4", 565}, {"1.5", 614}},
+         {25, 74, 123, 172, 221, 270, 320, 369, 418, 467, 516, 565, 614},
+         {6, 16}},
+        // 300 Hz falls on X 10: ticks but no label; of the two ticks before
+        // it only the one at 1 is on the screen. 1.6 and 1.7 lie off the right edge.
+        {"narrow, first column 10", false, 140, 775, narrow_step,
+         {{"0.4", 59}, {"0.5", 108}, {"0.6", 157}, {"0.7", 206}, {"0.8", 256}, {"0.9", 305}, {"1.0", 354},
+          {"1.1", 403}, {"1.2", 452}, {"1.3", 501}, {"1.4", 551}, {"1.5", 600}, {"1.6", 649}, {"1.7", 698}},
+         {10, 59, 108, 157, 206, 256, 305, 354, 403, 452, 501, 551, 600},
+         {1}},
+        // Every 200 Hz labelled, ending at 2.7.
+        {"wide", true, 95, 1375, wide_step,
+         {{"0.3", 27}, {"0.5", 77}, {"0.7", 127}, {"0.9", 177}, {"1.1", 227}, {"1.3", 277}, {"1.5", 327},
+          {"1.7", 377}, {"1.9", 427}, {"2.1", 477}, {"2.3", 527}, {"2.5", 577}, {"2.7", 627}},
+         {2, 27, 52, 77, 102, 127, 152, 177, 202, 227, 252, 277, 302, 327, 352, 377, 402, 427, 452, 477, 502, 527,
+          552, 577, 602, 627},
+         {}},
+    };
+    // A compressed wide scale that reaches past 2.7 kHz on the screen: the
+    // labels still stop at 2.7. X = f / 5 - 38.
+    Case compressed{"wide, compressed", true, 95, 2000, 0.4f, {}, {}, {}};
+    for (int f = 200; f <= 3300; f += 100) {
+        if (f % 200 == 100 && f <= 2700)
+            compressed.labels.push_back({std::to_string(f / 1000) + "." + std::to_string(f / 100 % 10), f / 5 - 38});
+        compressed.majors.push_back(f / 5 - 38);
+    }
+    cases.push_back(compressed);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Varibl::WideBnd = c.wide;
-        Varibl::MinZ = c.wide ? 95 : 125;
-        Varibl::MaxZ = c.wide ? 1375 : 775;
-        Varibl::XStep = 640.0f / (c.wide ? 1281.0f : 651.0f);
+        Varibl::MinZ = c.MinZ;
+        Varibl::MaxZ = c.MaxZ;
+        Varibl::XStep = c.XStep;
         MenuSt::PlotScale();
         const Pixels page = Snap(0);
         const Pixels want = Expected([&] {
@@ -202,8 +307,7 @@ TEST_F(RunScreen, ScaleLabelsAndTicks) {
             if (At(page, x, 79) == Graph::Yellow) all.push_back(x);
             if (At(page, x, 340) == Graph::Yellow) lower_all.push_back(x);
         }
-        std::vector<int> want_all;
-        if (!c.wide) want_all = {6, 16};
+        std::vector<int> want_all = c.extra_minors;
         for (int X : c.majors) {
             std::vector<int> cols = c.wide ? std::vector<int>{X + 1, X + 13} : std::vector<int>{X + 1, X + 11, X + 21, X + 31, X + 41};
             for (int col : cols)
@@ -235,8 +339,6 @@ TEST_F(RunScreen, HeaderIsAlikeOnBothPagesAndTextSettingsComeBack) {
     EXPECT_GT(Differences(zero, Pixels(640 * 350, 0), 180, 0, 267, 7), 20);
     EXPECT_EQ(At(zero, 615, 8), Graph::LightGray);
     EXPECT_EQ(At(zero, 625, 40), Graph::LightGray);
-    WritePng("MenuSt_header.png", zero, 350, 1);
-    WritePng("MenuSt_header_x3.png", zero, 80, 3);
 }
 
 TEST_F(RunScreen, PeakFrequencyReadout) {
@@ -296,24 +398,38 @@ TEST_F(RunScreen, ProcessorLoadReadoutUsesTheCurrentFont) {
 TEST_F(RunScreen, WindowNames) {
     const char* names[] = {"OFF", "Parzen", "Hamming", "Cosine", ""};
     for (std::int16_t filter = 0; filter <= 4; ++filter) {
+        // Odd filters: both pages, with page 1 shown.
+        const bool both = filter % 2 == 1;
         SCOPED_TRACE(filter);
         Varibl::WindowFilter = filter;
+        Varibl::view = both ? 1 : 0;
+        Varibl::hid = both ? 0 : 1;
+        Varibl::page0 = !both;
+        const auto shown = static_cast<std::uint16_t>(Varibl::view), hidden = static_cast<std::uint16_t>(Varibl::hid);
         for (std::uint16_t page : {0, 1}) {
             Graph::SetActivePage(page);
             Graph::ClearDevice();
         }
-        Graph::SetActivePage(0);
-        MenuSt::WriteSmoothFilter(filter % 2 == 1 ? 1 : 0);  // both pages for odd filters
-        const Pixels zero = Snap(0), one = Snap(1);
+        Graph::SetActivePage(shown);
+        Graph::SetVisualPage(shown);
+        const std::int16_t mouse_state = Mouse::MouseState;
+        MenuSt::WriteSmoothFilter(both ? 1 : 0);
+        EXPECT_EQ(Mouse::MouseState, mouse_state);
+        // Drawing goes on on the shown page.
+        Graph::SetViewPort(0, 0, 639, 349, false);
+        Graph::PutPixel(300, 200, Graph::Magenta);
+        const Pixels on_shown = Snap(shown, shown), on_hidden = Snap(hidden, shown);
+        EXPECT_EQ(At(on_shown, 300, 200), Graph::Magenta);
+        EXPECT_EQ(At(on_hidden, 300, 200), 0);
         const Pixels want = Expected([&] {
             Graph::SetViewPort(357, 32, 406, 48, true);
             Graph::SetColor(Graph::LightGray);
             Text(Graph::SmallFont, 4, Graph::LeftText, Graph::TopText, 1, -2, names[filter]);
         });
-        EXPECT_EQ(Differences(zero, want, 340, 20, 420, 60), 0);
         const Pixels empty(640 * 350, 0);
-        EXPECT_EQ(Differences(one, filter % 2 == 1 ? want : empty, 340, 20, 420, 60), 0);
-        EXPECT_EQ(Differences(zero, empty, 357, 32, 406, 48) == 0, filter == 4);
+        EXPECT_EQ(Differences(on_shown, want, 340, 20, 420, 60), 0);
+        EXPECT_EQ(Differences(on_hidden, both ? want : empty, 340, 20, 420, 60), 0);
+        EXPECT_EQ(Differences(on_shown, empty, 357, 32, 406, 48) == 0, filter == 4);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "display/ScrnUn.h"
 #include "engine/Varibl.h"
 #include "platform/Crt.h"
+#include "platform/Graph.h"
 #include "platform/backend/headless/Script.h"
 #include "pointer/Mouse.h"
 #include "support/ProgramState.h"
@@ -81,13 +82,15 @@ TEST(HitMapElsewhere, NoCode) {
 class Keycombo : public ProgramTest {
 protected:
     // Presses a button at (x, y) as the run loop's wait would see it, and
-    // lets it go a little later, while keycombo waits for the release.
-    void Click(int x, int y, std::uint16_t button) {
+    // lets it go a little later, while keycombo waits for the release; then
+    // `after` (script text) plays on.
+    void Click(int x, int y, std::uint16_t button, const std::string& after = "") {
         MovePointer(x, y);
         Button(button, true);
         Mouse::ReadMouse();
         ASSERT_TRUE(Mouse::MouseClicked);
-        PlayScript(button == Mouse::MouseLeftButton ? "wait 0.05\nrelease left\n" : "wait 0.05\nrelease right\n");
+        PlayScript((button == Mouse::MouseLeftButton ? "wait 0.05\nrelease left\n" : "wait 0.05\nrelease right\n") +
+                   after);
         ScrnUn::keycombo();
         EXPECT_TRUE(Script::Finished()) << "keycombo waits until the button is up";
         EXPECT_FALSE(Mouse::MouseClicked);
@@ -126,6 +129,80 @@ TEST_F(Keycombo, ARightClickWithoutALeftOneDoesNothing) {
         EXPECT_FALSE(Varibl::leftbut);
         EXPECT_FALSE(Varibl::rightbut);
         EXPECT_EQ(MouseFlg, 0);
+    });
+}
+
+// A right click after a left one, with a tall box's save request pending:
+// the answer decides whether the run loop exports the audio.
+struct SaveAnswer {
+    const char* name;
+    const char* answer;  // script text, after the right button is let go
+    bool recording;      // AutoRecord
+    bool saved;          // SaveWAV afterwards
+};
+
+void PrintTo(const SaveAnswer& a, std::ostream* os) { *os << a.name; }
+
+class SaveRequest : public Keycombo, public ::testing::WithParamInterface<SaveAnswer> {};
+
+TEST_P(SaveRequest, OnlyF2OrTheF2ButtonConfirmsAndOnlyWhileRecording) {
+    const SaveAnswer& a = GetParam();
+    RunStarted([&] {
+        Mouse::SetMouseArea(0, 0, 639, 349);
+        Varibl::AutoRecord = a.recording;
+        Varibl::leftbut = true;
+        Varibl::SaveWAV = true;
+        Click(350, 200, Mouse::MouseRightButton, std::string("wait 0.1\n") + a.answer + "\n");
+        EXPECT_EQ(Varibl::SaveWAV, a.saved);
+        EXPECT_FALSE(Crt::KeyPressed()) << "the answer is read whole";
+        EXPECT_EQ(MouseFlg, 0) << "a click on the header answers, it is no command";
+        EXPECT_FALSE(Varibl::leftbut || Varibl::rightbut);
+        MovePointer(100, 300);
+        Mouse::ReadMouse();
+        EXPECT_EQ(Mouse::MouseY, 300) << "the pointer area on entry is back";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SaveRequest,
+    ::testing::Values(SaveAnswer{"F2Key", "key F2", true, true},
+                      SaveAnswer{"F2Button", "click left 176 15", true, true},
+                      SaveAnswer{"F2ButtonCorner", "click left 184 21", true, true},
+                      SaveAnswer{"BesideF2Button", "click left 185 15", true, false},
+                      SaveAnswer{"OtherKey", "key x", true, false},
+                      SaveAnswer{"OtherExtendedKey", "key F3", true, false},
+                      SaveAnswer{"F2WithoutRecording", "key F2", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Keycombo, WhileAskingThePointerStaysInTheHeaderBand) {
+    RunStarted([&] {
+        Varibl::AutoRecord = true;
+        Varibl::leftbut = true;
+        Varibl::SaveWAV = true;
+        Click(350, 200, Mouse::MouseRightButton, "wait 0.1\nclick left 176 200\n");
+        EXPECT_EQ(Mouse::ClickMouseY, 79) << "the answering click";
+        EXPECT_FALSE(Varibl::SaveWAV);
+    });
+}
+
+// After a box the row marker is drawn again, unless a confirmed save leaves
+// the box for the run loop to take off.
+TEST_F(Keycombo, AfterABoxTheRowMarkerComesBackUnlessTheSaveIsConfirmed) {
+    RunStarted([&] {
+        Varibl::AutoRecord = true;
+        Varibl::LineCnt = 100;
+        Varibl::WasInFM = true;
+        Click(300, 200, Mouse::MouseLeftButton);
+        EXPECT_EQ(korvel_test::PixelOnPage(0, 320, 80 + 99), Graph::LightGray);
+        EXPECT_FALSE(Varibl::WasInFM);
+
+        Varibl::LineCnt = 150;
+        Varibl::WasInFM = true;
+        Varibl::SaveWAV = true;
+        Click(350, 200, Mouse::MouseRightButton, "wait 0.1\nkey F2\n");
+        EXPECT_TRUE(Varibl::SaveWAV);
+        EXPECT_EQ(korvel_test::PixelOnPage(0, 320, 80 + 149), Graph::Black);
+        EXPECT_FALSE(Varibl::WasInFM);
     });
 }
 

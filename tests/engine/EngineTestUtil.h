@@ -40,10 +40,7 @@ protected:
 
     void SetUp() override {
         korvel_test::ResetProgramState();
-        std::int16_t driver = Graph::Detect;
-        std::int16_t mode = 0;
-        Graph::InitGraph(driver, mode, "");
-        Graph::SetGraphMode(Graph::EGAHi);
+        korvel_test::StartGraphics();
         Graph::SetViewPort(0, 80, 639, 339, true);  // the data window
         Varibl::LineCnt = 40;
         Varibl::IntegLimit = 1;

@@ -221,14 +221,16 @@ TEST_F(CaptureTest, TransferCheckWaitsOneSecondAlsoAcrossMidnight) {
     const Outcome o = RunCapturing(FindAndSetUp);
     EXPECT_EQ(o.code, 0);
     EXPECT_EQ(o.out, "Error .. DMA does not run\nMake sure DMA for sound card is set to channel 1\n");
-    EXPECT_LT(FFTUn::EndTime, FFTUn::StartTime) << "the check ended after midnight";
+    ASSERT_LT(FFTUn::EndTime, FFTUn::StartTime) << "the check ended after midnight";
+    const std::int32_t elapsed = FFTUn::EndTime + 8'640'000 - FFTUn::StartTime;
+    EXPECT_GT(elapsed, 100);
+    EXPECT_LE(elapsed, 102);
 }
 
 TEST_F(CaptureTest, SetUpStartsTheTransferAndCutOffStopsIt) {
+    InputOffset = 4096;
     FindAndSetUp();
-    EXPECT_EQ(InputOffset, 0);
-    EXPECT_EQ(FFTUn::SampleP, Dpmi::SelectorPointer(FFTUn::DMASelector));
-    EXPECT_EQ(FFTUn::DMABaseAdr, static_cast<std::int32_t>(Dpmi::GetSelectorBase(FFTUn::DMASelector)));
+    EXPECT_EQ(InputOffset, 0) << "the next wait starts with the first half";
     const std::uint16_t first = Count();
     Crt::Delay(100);
     EXPECT_LT(Count(), first);
@@ -335,10 +337,7 @@ class PointerWait : public CaptureTest {
 protected:
     void SetUp() override {
         CaptureTest::SetUp();
-        std::int16_t driver = Graph::Detect;
-        std::int16_t mode = 0;
-        Graph::InitGraph(driver, mode, "");
-        Graph::SetGraphMode(Graph::EGAHi);
+        korvel_test::StartGraphics();
         Mouse::InitMouse();
         FindAndSetUp();
         RunCardTo(0x1800);

@@ -84,14 +84,28 @@ TEST_F(LineTest, NarrowBandBinsSpanTheWholeRow) {
     EXPECT_EQ(ColumnsNot(Graph::Black), 2) << "every column drawn, only the two end bins bright";
 }
 
+// Wide band: bin 95 draws at column 0 and bin 1374 at column 639; the top
+// bin lands at 640 (1280 x 640 / 1281 = 639.5004), one past the window, and
+// is clipped, though it can still be the peak.
 TEST_F(LineTest, WideBandColumns) {
     WideBnd = true;
     FFTUn::InputSampleTotal();
-    EXPECT_EQ(MinZ, 95);
-    EXPECT_EQ(Column(95), 0);
-    EXPECT_EQ(Column(1374), 639);
-    // 1280 * 640 / 1281 = 639.5004: the top bin lands one past the window and is clipped.
-    EXPECT_EQ(Column(1375), 640);
+    ColorLevel = 1;
+    FillRow(kUnset);
+    SetBin(95, 4000);
+    SetBin(97, 1);  // keeps bin 96 from drawing over column 0
+    SetBin(1374, 4000);
+    FFTUn::PlotColorSpec();
+    EXPECT_EQ(Pixel(0), Graph::White);
+    EXPECT_EQ(Pixel(639), Graph::White);
+    EXPECT_EQ(ColumnsNot(Graph::Black), 2);
+
+    engine_test::TransformedFrame();
+    FillRow(kUnset);
+    SetBin(1375, 4000);
+    FFTUn::PlotColorSpec();
+    EXPECT_EQ(ColumnsNot(Graph::Black), 0) << "no column shows the top bin";
+    EXPECT_EQ(Zmax, 1375);
 }
 
 class BandSwitch : public MachineTest {
@@ -99,10 +113,7 @@ protected:
     void SetUp() override {
         korvel_test::ResetProgramState();
         MachineTest::SetUp();
-        std::int16_t driver = Graph::Detect;
-        std::int16_t mode = 0;
-        Graph::InitGraph(driver, mode, "");
-        Graph::SetGraphMode(Graph::EGAHi);
+        korvel_test::StartGraphics();
         FFTUn::InputSampleTotal();
     }
     void TearDown() override {

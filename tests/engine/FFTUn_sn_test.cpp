@@ -1,6 +1,7 @@
 // S/N of a line: the peak against the mean of the bins 50 to 75 away from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "EngineTestUtil.h"
@@ -123,17 +124,23 @@ TEST_F(SignalToNoise, AutoColourWritesTheAveragesMaximum) {
     EXPECT_EQ(MaxSn, 0.0);
 }
 
+// Rows outside 0 .. 270 write no history, not even into the table's ends.
 TEST_F(SignalToNoise, HistoryOnlyForRowsOfTheTable) {
     Noise(500, 2.0);
     Zmax = 500;
     Max = 2000;
+    SNbins.fill(-99);
     for (std::int16_t row : {std::int16_t{271}, std::int16_t{-1}, std::int16_t{300}}) {
         LineCnt = row;
         FFTUn::CalMaxSN();
     }
+    EXPECT_TRUE(std::all_of(SNbins.begin(), SNbins.end(), [](std::int16_t v) { return v == -99; }));
     LineCnt = 270;
     FFTUn::CalMaxSN();
     EXPECT_EQ(SNbins[270], 50);
+    LineCnt = 0;
+    FFTUn::CalMaxSN();
+    EXPECT_EQ(SNbins[0], 50);
 }
 
 }  // namespace

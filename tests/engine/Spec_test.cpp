@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <random>
 
@@ -82,6 +85,29 @@ TEST_F(WindowTest, CosineWidthIsA16BitProduct) {
     ExpectFactor(1636, 0.5 * (1 - std::cos(1636 * pi / 1638)));
     EXPECT_EQ(X[1637], original[1637]);
     EXPECT_EQ(X[2458], original[2458]);
+}
+
+// From p = 11 the taper is wider than the n samples; it stops at their
+// ends, touching nothing outside them. Each sample then carries a factor
+// from both ends: sample i those of j = i + 1 and j = n - i (w = 6144).
+TEST(CosineWindow, TaperWiderThanTheSamplesStaysInsideThem) {
+    struct Guarded {
+        std::array<double, 8192> before;
+        Xary x;
+        std::array<double, 8192> after;
+    };
+    auto g = std::make_unique<Guarded>();
+    g->before.fill(7.0);
+    g->after.fill(7.0);
+    g->x.fill(1.0);
+    Spec::coswind(g->x, 4096, 15);
+    EXPECT_TRUE(std::all_of(g->before.begin(), g->before.end(), [](double v) { return v == 7.0; }));
+    EXPECT_TRUE(std::all_of(g->after.begin(), g->after.end(), [](double v) { return v == 7.0; }));
+    EXPECT_EQ(g->x[Asize], 1.0);
+    const auto factor = [](int j) { return 0.5 * (1 - std::cos((j - 1) * pi / 6144)); };
+    for (int i : {0, 1, 2048, 4095}) {
+        EXPECT_NEAR(g->x[i], factor(i + 1) * factor(4096 - i), 1e-12) << "sample " << i;
+    }
 }
 
 class MagnitudeTest : public ::testing::Test {

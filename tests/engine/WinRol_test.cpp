@@ -13,7 +13,6 @@
 #include "platform/Rtl.h"
 #include "platform/graph/Screen.h"
 #include "pointer/Mouse.h"
-#include "support/MachineFixture.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -24,16 +23,12 @@ using Pixels = std::vector<std::uint8_t>;
 // Colour of a pixel of waterfall line n (n counts every line drawn).
 std::uint8_t LineColour(int n, int x) { return static_cast<std::uint8_t>(1 + (n * 7 + x / 40) % 15); }
 
-class Pages : public MachineTest {
+class Pages : public ProgramTest {
 protected:
-    using MachineTest::MachineTest;
+    using ProgramTest::ProgramTest;
     void SetUp() override {
-        MachineTest::SetUp();
-        korvel_test::ResetProgramState();
-        std::int16_t driver = Graph::Detect, mode = 0;
-        Graph::InitGraph(driver, mode, "");
-        Graph::RegisterBGIfont(Graph::SmallFontData());
-        Graph::SetGraphMode(Graph::EGAHi);
+        ProgramTest::SetUp();
+        korvel_test::StartGraphics();
         Mouse::InitUnit();
         Rtl::ExitProc = nullptr;
         WinRol::loadPIF();
@@ -43,7 +38,7 @@ protected:
     }
     void TearDown() override {
         Graph::CloseGraph();
-        MachineTest::TearDown();
+        ProgramTest::TearDown();
     }
 
     static Pixels Snap(std::uint16_t page) {
@@ -80,16 +75,32 @@ protected:
 };
 
 TEST_F(Pages, GeometryOfTheDataWindow) {
-    EXPECT_EQ(menusize, 80);
-    EXPECT_EQ(WinRol::windowwidth, 640);
-    EXPECT_EQ(scrnsize, 259);
-    EXPECT_EQ(lastlinemidwindow, 249);
-    EXPECT_EQ(firstlineofbotwind, 250);
-    EXPECT_EQ(WinRol::datalines, 25);
-    EXPECT_EQ(WinRol::startof, 10);
-    EXPECT_EQ(WinRol::endof, 34);
-    EXPECT_EQ(WinRol::firstbyte, 0);
-    EXPECT_EQ(WinRol::firstlineonhiddenpage, 1);
+    struct Case {
+        std::int16_t low;
+        std::int16_t lastmid, firstbot, datalines, endof;
+    };
+    // Ten rows a scroll step: ten strips of 25 rows. Twenty: twenty strips of 12.
+    for (const Case c : {Case{10, 249, 250, 25, 34}, Case{20, 239, 240, 12, 31}}) {
+        SCOPED_TRACE(c.low);
+        menusize = 0;
+        scrnsize = lastlinemidwindow = firstlineofbotwind = 0;
+        WinRol::windowwidth = WinRol::datalines = WinRol::startof = WinRol::endof = 0;
+        WinRol::firstbyte = WinRol::firstlineonhiddenpage = 7;
+        lowwindowsize = c.low;
+        WinRol::loadPIF();
+        EXPECT_EQ(menusize, 80);
+        EXPECT_EQ(WinRol::windowwidth, 640);
+        EXPECT_EQ(scrnsize, 260);
+        WinRol::ConfigDataWindow();
+        EXPECT_EQ(scrnsize, 259);
+        EXPECT_EQ(lastlinemidwindow, c.lastmid);
+        EXPECT_EQ(firstlineofbotwind, c.firstbot);
+        EXPECT_EQ(WinRol::datalines, c.datalines);
+        EXPECT_EQ(WinRol::startof, c.low);
+        EXPECT_EQ(WinRol::endof, c.endof);
+        EXPECT_EQ(WinRol::firstbyte, 0);
+        EXPECT_EQ(WinRol::firstlineonhiddenpage, 1);
+    }
 }
 
 TEST_F(Pages, FillingCopyingAndTheFirstFlip) {

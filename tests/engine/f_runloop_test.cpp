@@ -15,7 +15,6 @@
 #include "platform/MouseHw.h"
 #include "platform/Rtl.h"
 #include "platform/graph/Screen.h"
-#include "pointer/DPMIMOUS.h"
 #include "pointer/Mouse.h"
 #include "support/ProgramState.h"
 
@@ -65,6 +64,11 @@ TEST_F(ProgramTest, InitializeVariblesSetsTheStartValues) {
     IntegCnt = 3;
     InputOffset = 4096;
     Crt::CheckBreak = true;
+    ControllerReadout = true;
+    // The Az/El panel colours as the configuration file gives them.
+    kulrP[1] = "4";
+    kulrP[2] = "12";
+    kulrP[3] = "x";
 
     initializeVaribles();
 
@@ -112,6 +116,10 @@ TEST_F(ProgramTest, InitializeVariblesSetsTheStartValues) {
     EXPECT_FALSE(WasInFM);
     EXPECT_EQ(IntegCnt, 0);
     EXPECT_EQ(InputOffset, 0);
+    EXPECT_FALSE(ControllerReadout);
+    EXPECT_EQ(bkulr, 4);
+    EXPECT_EQ(datkulr, 12);
+    EXPECT_EQ(ltrkulr, 0) << "text that does not convert gives 0";
 }
 
 TEST_F(ProgramTest, StartUpLeavesTheRunScreenOnPage0InGraphicsMode) {
@@ -221,6 +229,17 @@ TEST_F(ProgramTest, Row259FlipsThePagesAndDrawingGoesOnAt250) {
     });
 }
 
+TEST_F(ProgramTest, AConfirmedSelectionIsTidiedAtTheTopOfThePass) {
+    RunStarted([&] {
+        LineCnt = 100;
+        SaveWAV = true;
+        f::RunLoopPass();
+        EXPECT_FALSE(SaveWAV) << "else every later wait would end at once";
+        EXPECT_EQ(korvel_test::PixelOnPage(0, 320, 80 + 99), Graph::LightGray) << "marker above the new line";
+        EXPECT_EQ(LineCnt, 101);
+    });
+}
+
 TEST_F(ProgramTest, ALeaveRequestEndsTheLoopAtTheEndOfThePass) {
     RunStarted([&] {
         f::RunLoopPass();
@@ -274,9 +293,7 @@ TEST_F(ProgramTest, ARunTimeErrorAfterGraphicsIsReportedInTextMode) {
     testing::internal::CaptureStdout();
     const int code = korvel_test::RunAsProgram([] {
         Rtl::ExitProc = PreviousExit;
-        DPMIMOUS::InitUnit();
-        Mouse::InitUnit();
-        f::StartUp();
+        korvel_test::StartProgram();
         ASSERT_TRUE(Screen::GraphicsMode());
         Rtl::RunError(201);
     });
@@ -292,9 +309,7 @@ TEST_F(ProgramTest, ANormalEndWritesNoErrorAndChains) {
     testing::internal::CaptureStdout();
     const int code = korvel_test::RunAsProgram([] {
         Rtl::ExitProc = PreviousExit;
-        DPMIMOUS::InitUnit();
-        Mouse::InitUnit();
-        f::StartUp();
+        korvel_test::StartProgram();
         f::OrderlyShutdown();
     });
     const std::string out = testing::internal::GetCapturedStdout();

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/MachineFixture.h"
 #include "support/ProgramState.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
@@ -17,15 +16,12 @@ namespace {
 
 std::uint8_t Pattern(int x, int y) { return static_cast<std::uint8_t>((x * 3 + y * 7) % 16); }
 
-class DrawnPointer : public MachineTest {
+class DrawnPointer : public ProgramTest {
 protected:
-    DrawnPointer() : MachineTest({.mouse = false}) {}
+    DrawnPointer() : ProgramTest({.mouse = false}) {}
     void SetUp() override {
-        MachineTest::SetUp();
-        korvel_test::ResetProgramState();
-        std::int16_t driver = Graph::Detect, mode = 0;
-        Graph::InitGraph(driver, mode, "");
-        Graph::SetGraphMode(Graph::EGAHi);
+        ProgramTest::SetUp();
+        korvel_test::StartGraphics();
         for (int y = 0; y < 350; ++y)
             for (int x = 0; x < 640; ++x) Graph::PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), Pattern(x, y));
         Mouse::InitUnit();
@@ -34,7 +30,7 @@ protected:
     void TearDown() override {
         Mouse::MouseExit();
         Graph::CloseGraph();
-        MachineTest::TearDown();
+        ProgramTest::TearDown();
     }
     static std::uint8_t Pixel(int x, int y) { return Screen::VisualPixels()[y * 640 + x]; }
 

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "support/MachineFixture.h"
 #include "support/ProgramState.h"
 #include "platform/Graph.h"
 #include "platform/MouseDrv.h"
@@ -15,24 +14,17 @@
 
 namespace {
 
-void StartGraphics(std::int16_t mode) {
-    std::int16_t driver = Graph::Detect, detected = 0;
-    Graph::InitGraph(driver, detected, "");
-    Graph::SetGraphMode(mode);
-}
-
-class MouseUnit : public MachineTest {
+class MouseUnit : public ProgramTest {
 protected:
     void SetUp() override {
-        MachineTest::SetUp();
-        korvel_test::ResetProgramState();
-        StartGraphics(Graph::EGAHi);
+        ProgramTest::SetUp();
+        korvel_test::StartGraphics();
         Mouse::InitUnit();
         Rtl::ExitProc = nullptr;
     }
     void TearDown() override {
         Graph::CloseGraph();
-        MachineTest::TearDown();
+        ProgramTest::TearDown();
     }
     static std::pair<int, int> DriverPosition() {
         std::int16_t x = 0, y = 0;
@@ -42,20 +34,22 @@ protected:
     }
 };
 
-TEST_F(MouseUnit, OnlyATwoButtonDriverMakesAUsableMouse) {
-    struct Case {
-        std::uint16_t count;
-        bool usable;
-    };
-    for (const Case c : {Case{2, true}, Case{3, false}, Case{0xFFFF, false}}) {
-        MouseHw::SetButtonCount(c.count);
+// YesMouse (two buttons only) is the main program's test of MouseType.
+TEST_F(MouseUnit, AnyButtonCountGivesAWorkingPointer) {
+    for (const std::uint16_t count : {2, 3, 0xFFFF}) {
+        MouseHw::SetButtonCount(count);
         Mouse::InitMouse();
         EXPECT_EQ(Mouse::MouseError, 0);
         EXPECT_TRUE(Mouse::MouseDriver);
-        EXPECT_TRUE(Mouse::MouseInstalled) << c.count;
-        EXPECT_EQ(static_cast<std::uint16_t>(Mouse::MouseType), c.count);
-        // What IsThereAMouse turns into YesMouse.
-        EXPECT_EQ(Mouse::MouseInstalled && Mouse::MouseType == 2, c.usable) << c.count;
+        EXPECT_TRUE(Mouse::MouseInstalled) << count;
+        EXPECT_EQ(static_cast<std::uint16_t>(Mouse::MouseType), count);
+        // Whatever the count, the pointer shows and reads through the driver.
+        Mouse::ShowMouse();
+        EXPECT_TRUE(MouseHw::Current().visible) << count;
+        MovePointer(200, 100);
+        Mouse::ReadMouse();
+        EXPECT_EQ(Mouse::MouseX, 200) << count;
+        EXPECT_EQ(Mouse::MouseY, 100) << count;
     }
 }
 
@@ -221,13 +215,12 @@ TEST_F(MouseUnit, ExitChainRunsMainThenMouseThenHook) {
     EXPECT_EQ(Rtl::ExitProc, nullptr);
 }
 
-class NoDriver : public MachineTest {
+class NoDriver : public ProgramTest {
 protected:
-    NoDriver() : MachineTest({.mouse = false}) {}
+    NoDriver() : ProgramTest({.mouse = false}) {}
 };
 
 TEST_F(NoDriver, TheHookReportsNoDriverAndTheMouseStaysOff) {
-    korvel_test::ResetProgramState();
     EXPECT_EQ(DPMIMOUS::DPMIMouseInstall(), 1);
     Mouse::InitUnit();
     Rtl::ExitProc = nullptr;

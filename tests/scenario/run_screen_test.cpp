@@ -3,16 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Graph.h"
 #include "support/PngRead.h"
+#include "support/ProgramState.h"
 #include "support/Subprocess.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -31,38 +33,28 @@ int Strength(int colour) {
 
 class Scenario : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "korvel-scenario-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
     // Runs korvel headless on the sim clock with `script` (none when empty)
     // and the extra options; the final picture goes to out.png.
     ProcessResult Run(const std::string& script, std::vector<std::string> extra, const std::string& source = "sim") {
         std::vector<std::string> args = {"--headless", "--clock", "sim", "--source", source,
                                          "--start", "2026-12-22T12:00:00", "--snapshot", "out.png"};
         if (!script.empty()) {
-            std::ofstream(dir_ / "input.txt") << script;
+            std::ofstream(dir_.Path() / "input.txt") << script;
             args.insert(args.end(), {"--script", "input.txt"});
         }
         args.insert(args.end(), extra.begin(), extra.end());
-        return korvel_test::RunProcess(KORVEL_BINARY, args, dir_, 120);
+        return korvel_test::RunProcess(KORVEL_BINARY, args, dir_.Path(), 120);
     }
 
     Picture Snapshot(const std::string& name = "out.png") {
         Picture picture;
-        EXPECT_TRUE(korvel_test::ReadPng((dir_ / name).string(), picture)) << name;
+        EXPECT_TRUE(korvel_test::ReadPng((dir_.Path() / name).string(), picture)) << name;
         EXPECT_EQ(picture.width, 640);
         EXPECT_EQ(picture.height, 350);
         return picture;
     }
 
-    fs::path dir_;
+    korvel_test::TempDir dir_{"korvel-scenario"};
 };
 
 void ExpectOrderlyEnd(const ProcessResult& r) {
@@ -85,10 +77,7 @@ bool RowBlank(const Picture& p, int y) { return CountColour(p, 0, y, 639, y, 0) 
 // The same text drawn by the graphics library on a blank screen, as the
 // captions of the header are drawn: small font, light grey, left/top.
 std::vector<int> Caption(const std::string& text, int x, int y, int x1, int y1, int x2, int y2) {
-    std::int16_t driver = Graph::Detect, mode = 0;
-    Graph::RegisterBGIfont(Graph::SmallFontData());
-    Graph::InitGraph(driver, mode, "");
-    Graph::SetGraphMode(Graph::EGAHi);
+    korvel_test::StartGraphics();
     Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
     Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
     Graph::SetColor(Graph::LightGray);
@@ -181,18 +170,22 @@ TEST_F(Scenario, ASwitchesTheColourBoxToAuto) {
     EXPECT_GT(CountColour(automatic, 46, 33, 73, 52, Graph::Yellow), 10);
 }
 
+// The keys and the F7 button's two mouse buttons do the same.
 TEST_F(Scenario, F7AndShiftF7MoveTheIntegrationLabel) {
-    const ProcessResult r =
-        Run("wait 2\nsnapshot start.png\nkey F7\nwait 1.2\nsnapshot up.png\nkey Shift-F7\nwait 1.2\nquit\n", {});
-    ExpectOrderlyEnd(r);
-    const Picture start = Snapshot("start.png");
-    const Picture up = Snapshot("up.png");
-    const Picture back = Snapshot();
-    // Rows 33-42 hold the number in brackets, below the descender of "Integ".
-    const auto label = [](const Picture& p) { return Region(p, 400, 33, 445, 42); };
-    EXPECT_EQ(label(start), Caption("(20)", 408, 31, 400, 33, 445, 42));
-    EXPECT_EQ(label(up), Caption("(21)", 408, 31, 400, 33, 445, 42));
-    EXPECT_EQ(label(back), label(start));
+    for (const auto& [up, down] : {std::pair{"key F7", "key Shift-F7"}, std::pair{"click left 420 15", "click right 420 15"}}) {
+        const ProcessResult r = Run(std::string("wait 2\nsnapshot start.png\n") + up + "\nwait 1.2\nsnapshot up.png\n" +
+                                        down + "\nwait 1.2\nquit\n",
+                                    {});
+        ExpectOrderlyEnd(r);
+        const Picture start = Snapshot("start.png");
+        const Picture raised = Snapshot("up.png");
+        const Picture back = Snapshot();
+        // Rows 33-42 hold the number in brackets, below the descender of "Integ".
+        const auto label = [](const Picture& p) { return Region(p, 400, 33, 445, 42); };
+        EXPECT_EQ(label(start), Caption("(20)", 408, 31, 400, 33, 445, 42)) << up;
+        EXPECT_EQ(label(raised), Caption("(21)", 408, 31, 400, 33, 445, 42)) << up;
+        EXPECT_EQ(label(back), label(start)) << down;
+    }
 }
 
 TEST_F(Scenario, TheIntegrationLabelIsRightAfterAPageFlip) {
@@ -206,7 +199,7 @@ TEST_F(Scenario, TheExitButtonLeavesInAnOrderlyWay) {
     // No pass or time limit: only the click can end this run.
     const ProcessResult r = Run("wait 3\nclick left 430 54\n", {});
     ExpectOrderlyEnd(r);
-    EXPECT_TRUE(fs::exists(dir_ / "out.png"));
+    EXPECT_TRUE(fs::exists(dir_.Path() / "out.png"));
 }
 
 }  // namespace

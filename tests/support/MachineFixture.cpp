@@ -1,7 +1,6 @@
 // The per-test machine: booted in SetUp, shut down and cleaned in TearDown.
 #include "MachineFixture.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -20,14 +19,10 @@ MachineTest::MachineTest(korvel_test::MachineOptions options) {
 }
 
 void MachineTest::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvel-test-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back(0);
-    ASSERT_NE(mkdtemp(name.data()), nullptr) << "cannot make a temporary directory";
-    dir_ = name.data();
-    previous_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    config.drives.insert(config.drives.begin(), {'C', dir_.string()});
+    dir_.emplace();
+    dir_->MakeCurrent();
+    // The machine maps its drives itself, from the configuration.
+    config.drives.insert(config.drives.begin(), {'C', dir_->Path().string()});
     Machine::Boot(config);
     booted_ = true;
 }
@@ -35,11 +30,7 @@ void MachineTest::SetUp() {
 void MachineTest::TearDown() {
     if (booted_) Machine::Shutdown();
     booted_ = false;
-    if (!dir_.empty()) {
-        std::error_code ignored;
-        std::filesystem::current_path(previous_dir_, ignored);
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    dir_.reset();
 }
 
 void MachineTest::Key(std::string_view name) {

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "TempDir.h"
 #include "platform/Machine.h"
 
 namespace korvel_test {
@@ -31,7 +33,7 @@ protected:
     void TearDown() override;
 
     // The temporary directory: the current directory and drive C:.
-    const std::filesystem::path& Dir() const { return dir_; }
+    const std::filesystem::path& Dir() const { return dir_->Path(); }
 
     // Input as the operator would give it (script key names: "F1",
     // "Alt-X", "a", "Enter"...).
@@ -48,7 +50,6 @@ protected:
     Machine::Config config;
 
 private:
-    std::filesystem::path dir_;
-    std::filesystem::path previous_dir_;
+    std::optional<korvel_test::TempDir> dir_;
     bool booted_ = false;
 };

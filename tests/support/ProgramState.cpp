@@ -199,6 +199,19 @@ void ResetProgramState() {
     Rtl::ErrorAddr = false;
 }
 
+void StartProgram() {
+    DPMIMOUS::InitUnit();
+    Mouse::InitUnit();
+    f::StartUp();
+}
+
+void StartGraphics() {
+    Graph::RegisterBGIfont(Graph::SmallFontData());
+    std::int16_t driver = Graph::Detect, mode = 0;
+    Graph::InitGraph(driver, mode, "");
+    Graph::SetGraphMode(Graph::EGAHi);
+}
+
 int RunAsProgram(std::function<void()> body) {
     program_body = std::move(body);
     int code = Rtl::RunProgram(&RunBody);
@@ -245,9 +258,7 @@ void ProgramTest::SetUp() {
 
 int ProgramTest::RunStarted(const std::function<void()>& actions) {
     return korvel_test::RunAsProgram([&actions] {
-        DPMIMOUS::InitUnit();
-        Mouse::InitUnit();
-        f::StartUp();
+        korvel_test::StartProgram();
         actions();
         f::OrderlyShutdown();
     });

@@ -12,6 +12,14 @@ namespace korvel_test {
 
 void ResetProgramState();
 
+// The program's start-up as Main runs it: the pointer units, then
+// everything before the run loop. Call it inside RunAsProgram.
+void StartProgram();
+
+// Graphics as the program starts it: the small font registered, mode 1
+// (640 x 350, pages 0 and 1). Close it with Graph::CloseGraph.
+void StartGraphics();
+
 // Runs `body` as the program body (Rtl::RunProgram): Halt and run-time
 // errors end it as they end the program, and the exit chain runs after it.
 // Returns the exit code.
@@ -26,8 +34,8 @@ std::uint64_t PageHash(int page);
 }  // namespace korvel_test
 
 // A fresh machine and program state; RunStarted runs the program's start-up
-// (the units, then everything before the run loop), the test's actions, and
-// the orderly shutdown, all as the program body.
+// (StartProgram), the test's actions, and the orderly shutdown, all as the
+// program body.
 class ProgramTest : public MachineTest {
 protected:
     using MachineTest::MachineTest;
