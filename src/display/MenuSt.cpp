@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "platform/Crt.h"
 #include "pointer/Mouse.h"
@@ -421,7 +422,7 @@ void WriteSmoothFilter(std::int16_t x) {
 
 void WriteFreq() { Readout(0, StringZ.Length() > 4 ? std::string_view("0000") : StringZ.view(), true); }
 
-void PasteCPUpercent() { Readout(10, CPUpercentString + "%", false); }
+void PasteCPUpercent() { Readout(10, FFTUn::CPUpercentString + "%", false); }
 
 void setdatawindow() { Graph::SetViewPort(0, menusize, Graph::GetMaxX(), Graph::GetMaxY(), true); }
 

@@ -10,7 +10,6 @@
 
 namespace MenuSt {
 
-inline Rtl::PStr<4> CPUpercentString;  // processor load text
 
 // Text settings saved around a panel update: by operationgraphics and the
 // colour-level routines (restored by Returnfont), by PlotScale, and by the

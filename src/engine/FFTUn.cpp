@@ -204,7 +204,7 @@ void WaitforInput() {
     if (c < 0x1000) CPUpercent = static_cast<std::int16_t>(Rtl::Round((0x1000 - c) / 4096.0L * 100));
     if (c > 0xFFF) CPUpercent = static_cast<std::int16_t>(Rtl::Round((0x2000 - c) / 4096.0L * 100));
     if (missed) CPUpercent = static_cast<std::int16_t>(CPUpercent + 100);
-    MenuSt::CPUpercentString = Rtl::Str(CPUpercent);
+    CPUpercentString = Rtl::Str(CPUpercent);
     MenuSt::PasteCPUpercent();
     if (!Auto) MenuSt::pasteColorLevel();
 

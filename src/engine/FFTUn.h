@@ -23,6 +23,9 @@ inline std::int32_t DMABaseAdr = 0;     // its linear (= physical) address
 inline std::uint8_t* SampleP = nullptr; // its first byte
 inline std::int16_t BufferOffset = 0;   // 0 or 8192: the ring must not cross a 64 KB page
 
+// Processor load of the last pass as text, shown on the run screen.
+inline Rtl::PStr<4> CPUpercentString;
+
 // Time of day at the end of a timed interval (the start is HourA.. in Varibl),
 // and both as hundredths of a second since midnight.
 inline std::uint16_t HourB = 0, MinuteB = 0, SecondB = 0, Sec100B = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/MenuSt.h"
+#include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
@@ -381,7 +382,7 @@ TEST_F(RunScreen, PeakFrequencyReadout) {
 }
 
 TEST_F(RunScreen, ProcessorLoadReadoutUsesTheCurrentFont) {
-    MenuSt::CPUpercentString = "87";
+    FFTUn::CPUpercentString = "87";
     Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
     Graph::SetColor(Graph::LightGreen);
     MenuSt::PasteCPUpercent();

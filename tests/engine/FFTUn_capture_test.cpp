@@ -308,7 +308,7 @@ TEST_P(WaitForHalf, LoadAndTheHalfHandedOut) {
     InputOffset = c.input_offset;
     FFTUn::WaitforInput();
     EXPECT_EQ(CPUpercent, c.cpu_percent);
-    EXPECT_EQ(MenuSt::CPUpercentString, Rtl::Str(c.cpu_percent));
+    EXPECT_EQ(FFTUn::CPUpercentString, Rtl::Str(c.cpu_percent));
     EXPECT_EQ(InputOffset, c.next_offset);
     // The card is writing the other half now.
     const std::uint16_t now = Count();

@@ -158,7 +158,6 @@ void ResetWinRol() {
 
 void ResetMenuSt() {
     using namespace MenuSt;
-    CPUpercentString = "";
     oldstyle = B4Plot = lastset = Graph::TextSettingsType{};
     curX = 0;
     curY = 0;
@@ -175,6 +174,7 @@ void ResetFFTUn() {
     DMABaseAdr = 0;
     SampleP = nullptr;
     BufferOffset = 0;
+    CPUpercentString = "";
     HourB = MinuteB = SecondB = Sec100B = 0;
     StartTime = 0;
     EndTime = 0;
