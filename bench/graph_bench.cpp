@@ -1,17 +1,22 @@
-// The graphics library's hot paths, against the anchor of plain memory
-// work of the same size: a waterfall line of PutPixel calls against
-// writing 640 bytes, a 640 x 25 strip saved and put back against copying
-// it, and a run-screen caption in the small font.
+// The graphics library's hot paths, each reported as a ratio to plain memory
+// work of the same size measured in the same run ("x_anchor"): a waterfall
+// line of PutPixel calls against writing 640 bytes, a 640 x 25 strip saved
+// and put back against copying it, and run-screen text against filling the
+// text's box.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/Graph.h"
 #include "platform/graph/Screen.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Graphics on for the length of one benchmark.
 struct Screen640x350 {
@@ -23,31 +28,44 @@ struct Screen640x350 {
     ~Screen640x350() { Graph::CloseGraph(); }
 };
 
+// Times the benchmark's loop over `subject`, then `anchor` as often, and
+// reports how many times longer the subject took.
+template <typename Subject, typename Anchor>
+void Measure(benchmark::State& state, Subject subject, Anchor anchor) {
+    const auto subject_start = Clock::now();
+    for (auto _ : state) {
+        subject();
+        benchmark::ClobberMemory();
+    }
+    const std::chrono::duration<double> subject_s = Clock::now() - subject_start;
+    const auto anchor_start = Clock::now();
+    for (std::int64_t i = 0; i < state.iterations(); ++i) {
+        anchor();
+        benchmark::ClobberMemory();
+    }
+    const std::chrono::duration<double> anchor_s = Clock::now() - anchor_start;
+    state.counters["x_anchor"] = subject_s.count() / anchor_s.count();
+}
+
 void BM_PutPixel_line_640(benchmark::State& state) {
     Screen640x350 screen;
     Graph::SetViewPort(0, 80, 639, 349, true);
     std::uint16_t colour = 0;
-    for (auto _ : state) {
-        for (std::int16_t x = 0; x < 640; ++x) Graph::PutPixel(x, 100, colour);
-        colour = (colour + 1) & 15;
-        benchmark::ClobberMemory();
-    }
+    std::vector<std::uint8_t> row(640);
+    Measure(
+        state,
+        [&] {
+            for (std::int16_t x = 0; x < 640; ++x) Graph::PutPixel(x, 100, colour);
+            colour = (colour + 1) & 15;
+        },
+        [&] {
+            for (std::size_t x = 0; x < row.size(); ++x) row[x] = static_cast<std::uint8_t>(colour);
+            colour = (colour + 1) & 15;
+            benchmark::DoNotOptimize(row.data());
+        });
     state.SetItemsProcessed(state.iterations() * 640);
 }
 BENCHMARK(BM_PutPixel_line_640);
-
-void BM_anchor_write_640_bytes(benchmark::State& state) {
-    std::vector<std::uint8_t> row(640);
-    std::uint8_t colour = 0;
-    for (auto _ : state) {
-        for (std::size_t x = 0; x < row.size(); ++x) row[x] = colour;
-        colour = (colour + 1) & 15;
-        benchmark::DoNotOptimize(row.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * 640);
-}
-BENCHMARK(BM_anchor_write_640_bytes);
 
 void BM_GetImage_PutImage_strip_640x25(benchmark::State& state) {
     Screen640x350 screen;
@@ -56,48 +74,45 @@ void BM_GetImage_PutImage_strip_640x25(benchmark::State& state) {
         Graph::Line(0, y, 639, y);
     }
     std::vector<std::uint8_t> buffer(Graph::ImageSize(0, 80, 639, 104));
-    Graph::SetActivePage(1);
-    for (auto _ : state) {
-        Graph::SetActivePage(0);
-        Graph::GetImage(0, 80, 639, 104, buffer.data());
-        Graph::SetActivePage(1);
-        Graph::PutImage(0, 80, buffer.data(), Graph::CopyPut);
-        benchmark::ClobberMemory();
-    }
+    std::vector<std::uint8_t> from(640 * 25, 7), to(640 * 25);
+    Measure(
+        state,
+        [&] {
+            Graph::SetActivePage(0);
+            Graph::GetImage(0, 80, 639, 104, buffer.data());
+            Graph::SetActivePage(1);
+            Graph::PutImage(0, 80, buffer.data(), Graph::CopyPut);
+        },
+        [&] {
+            std::memcpy(to.data(), from.data(), from.size());
+            benchmark::DoNotOptimize(to.data());
+        });
     state.SetBytesProcessed(state.iterations() * 640 * 25);
 }
 BENCHMARK(BM_GetImage_PutImage_strip_640x25);
 
-void BM_anchor_copy_strip_640x25(benchmark::State& state) {
-    std::vector<std::uint8_t> from(640 * 25, 7), to(640 * 25);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * 640 * 25);
+// A readout as the run screen writes it, against filling its box.
+void TextAgainstItsBox(benchmark::State& state, std::uint16_t font, std::uint16_t size, std::uint16_t horiz,
+                       std::uint16_t vert, std::int16_t x, std::int16_t y, const std::string& text) {
+    Screen640x350 screen;
+    Graph::SetTextStyle(font, Graph::HorizDir, size);
+    Graph::SetTextJustify(horiz, vert);
+    std::vector<std::uint8_t> box(static_cast<std::size_t>(Graph::TextWidth(text)) * Graph::TextHeight(text));
+    Measure(
+        state, [&] { Graph::OutTextXY(x, y, text); },
+        [&] {
+            std::memset(box.data(), Graph::White, box.size());
+            benchmark::DoNotOptimize(box.data());
+        });
 }
-BENCHMARK(BM_anchor_copy_strip_640x25);
 
 void BM_OutTextXY_small_font_caption(benchmark::State& state) {
-    Screen640x350 screen;
-    Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
-    Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
-    for (auto _ : state) {
-        Graph::OutTextXY(510, -3, "Max Freq:         ");
-        benchmark::ClobberMemory();
-    }
+    TextAgainstItsBox(state, Graph::SmallFont, 4, Graph::LeftText, Graph::TopText, 510, -3, "Max Freq:         ");
 }
 BENCHMARK(BM_OutTextXY_small_font_caption);
 
 void BM_OutTextXY_bitmap_readout(benchmark::State& state) {
-    Screen640x350 screen;
-    Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 1);
-    Graph::SetTextJustify(Graph::RightText, Graph::CenterText);
-    for (auto _ : state) {
-        Graph::OutTextXY(600, 4, "1234");
-        benchmark::ClobberMemory();
-    }
+    TextAgainstItsBox(state, Graph::DefaultFont, 1, Graph::RightText, Graph::CenterText, 600, 4, "1234");
 }
 BENCHMARK(BM_OutTextXY_bitmap_readout);
 

@@ -57,9 +57,4 @@ std::int16_t DosExitCode();
 // Swaps the program's interrupt hooks out before Exec and back in after.
 void SwapVectors();
 
-// The host path a DOS name stands for (drive letters mapped, names matched
-// case-insensitively, never leaving the drive's directory). Empty when the
-// name cannot be mapped.
-std::string HostPath(std::string_view dos_name);
-
 }  // namespace Dos

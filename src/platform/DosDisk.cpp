@@ -1,5 +1,4 @@
-// Dos: drives as the program sees them: free space, current directory and
-// the host path of a DOS name.
+// Dos: drives as the program sees them: free space and current directory.
 #include <sys/statvfs.h>
 
 #include "platform/Dos.h"
@@ -27,7 +26,5 @@ void GetDir(std::uint8_t drive, std::string& dir) {
     // As the run time: a drive that does not exist reads as its root.
     dir = Drives::CurrentDir(Letter(drive));
 }
-
-std::string HostPath(std::string_view dos_name) { return Drives::HostPath(dos_name); }
 
 }  // namespace Dos

@@ -58,6 +58,38 @@ void SetTerminal(const termios& t) {
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
+// While the other program runs, Ctrl-C at the terminal is for it, as under
+// DOS: the machine ignores SIGINT until the program ends (as system()
+// does), so it neither asks KORVEL to leave nor ends it on a second press.
+class InterruptsGoToTheChild {
+public:
+    InterruptsGoToTheChild() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGINT, &ignore, &saved_);
+        posix_spawnattr_init(&attributes_);
+        // The child starts with SIGINT at its default, not ignored.
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGINT);
+        posix_spawnattr_setsigdefault(&attributes_, &defaults);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
+    }
+    ~InterruptsGoToTheChild() {
+        posix_spawnattr_destroy(&attributes_);
+        sigaction(SIGINT, &saved_, nullptr);
+    }
+    InterruptsGoToTheChild(const InterruptsGoToTheChild&) = delete;
+    InterruptsGoToTheChild& operator=(const InterruptsGoToTheChild&) = delete;
+
+    const posix_spawnattr_t* Attributes() const { return &attributes_; }
+
+private:
+    struct sigaction saved_ {};
+    posix_spawnattr_t attributes_;
+};
+
 }  // namespace
 
 void Exec(std::string_view program, const std::vector<std::string>& args) {
@@ -88,9 +120,10 @@ void Exec(std::string_view program, const std::vector<std::string>& args) {
     // What we wrote comes before what the other program writes.
     std::fflush(stdout);
     std::fflush(stderr);
+    const InterruptsGoToTheChild interrupts;
     pid_t pid = 0;
-    const int rc = search_path ? posix_spawnp(&pid, c_argv[0], nullptr, nullptr, c_argv.data(), environ)
-                               : posix_spawn(&pid, c_argv[0], nullptr, nullptr, c_argv.data(), environ);
+    const int rc = search_path ? posix_spawnp(&pid, c_argv[0], nullptr, interrupts.Attributes(), c_argv.data(), environ)
+                               : posix_spawn(&pid, c_argv[0], nullptr, interrupts.Attributes(), c_argv.data(), environ);
     if (rc != 0) {
         DosError = SpawnError(rc, argv[0]);
         return;

@@ -111,11 +111,6 @@ std::string MatchInDirectory(const std::string& dir, const std::string& componen
     return found ? best : component;
 }
 
-std::string Fail(MapError* error) {
-    if (error) *error = MapError::PathNotFound;
-    return {};
-}
-
 }  // namespace
 
 void Configure(const std::vector<std::pair<char, std::string>>& letter_dirs) {
@@ -166,9 +161,8 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string HostPath(std::string_view dos_name, MapError* error) {
+std::string HostPath(std::string_view dos_name) {
     EnsureConfigured();
-    if (error) *error = MapError::None;
     std::string_view name = dos_name;
     bool has_drive = false;
     char drive = 0;
@@ -187,7 +181,7 @@ std::string HostPath(std::string_view dos_name, MapError* error) {
     std::vector<std::string> below;
     if (has_drive) {
         base = Root(drive);
-        if (base.empty()) return Fail(error);
+        if (base.empty()) return {};
         if (!from_root && Inside(base, cwd, below)) parts = below;
     } else {
         const std::string root = Root(CurrentDrive());
@@ -199,7 +193,7 @@ std::string HostPath(std::string_view dos_name, MapError* error) {
         } else {
             base = cwd;
         }
-        if (base.empty()) return Fail(error);
+        if (base.empty()) return {};
     }
 
     bool exists = true;  // once a component is missing, nothing below it exists
@@ -212,7 +206,7 @@ std::string HostPath(std::string_view dos_name, MapError* error) {
         if (component.empty() || component == ".") continue;
         if (component == "..") {
             // A drive's directory is its root: nothing above it can be named.
-            if (parts.empty()) return Fail(error);
+            if (parts.empty()) return {};
             parts.pop_back();
             exists = true;
             continue;

@@ -29,16 +29,14 @@ char CurrentDrive();
 // ("D:\"). A drive that does not exist also reads as its root.
 std::string CurrentDir(char letter);
 
-// Why a DOS name could not be mapped.
-enum class MapError { None, PathNotFound };
-
 // The host path for a DOS name. Backslashes (and slashes) separate
 // directories; each existing component is matched case-insensitively in its
 // directory, a missing one keeps the case given. "C:\X" and "C:X" stay inside
 // C:'s directory; a name that would climb out of its drive's directory with
-// ".." is refused (empty result, PathNotFound). A name without a drive is
-// relative to the host current directory.
-std::string HostPath(std::string_view dos_name, MapError* error = nullptr);
+// "..", or that names no drive of the machine, is refused (empty result: DOS
+// answered "path not found"). A name without a drive is relative to the host
+// current directory.
+std::string HostPath(std::string_view dos_name);
 
 // Case-insensitive comparison of DOS names (ASCII letters only, as DOS).
 bool SameName(std::string_view a, std::string_view b);

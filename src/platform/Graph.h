@@ -108,24 +108,19 @@ void ClearDevice();    // the whole active page, viewport reset
 
 void SetColor(std::uint16_t colour);
 std::uint16_t GetColor();
-void SetBkColor(std::uint16_t colour);  // kept only: the palette never changes
-std::uint16_t GetBkColor();
 void SetFillStyle(std::uint16_t pattern, std::uint16_t colour);
 void SetLineStyle(std::uint16_t style, std::uint16_t pattern, std::uint16_t thickness);
 void PutPixel(std::int16_t x, std::int16_t y, std::uint16_t colour);
 std::uint16_t GetPixel(std::int16_t x, std::int16_t y);
 void Line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 void MoveTo(std::int16_t x, std::int16_t y);
-void MoveRel(std::int16_t dx, std::int16_t dy);
 void LineTo(std::int16_t x, std::int16_t y);
-void LineRel(std::int16_t dx, std::int16_t dy);
 std::int16_t GetX();
 std::int16_t GetY();
 void Rectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);  // outline
 void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);        // fill, no outline
 void FillPoly(std::uint16_t num_points, const PointType* points);                    // filled and outlined
 void FillEllipse(std::int16_t x, std::int16_t y, std::uint16_t x_radius, std::uint16_t y_radius);
-void Circle(std::int16_t x, std::int16_t y, std::uint16_t radius);
 
 // ---------------------------------------------------------------- images
 

@@ -161,6 +161,7 @@ std::optional<Stroke> ByName(std::string_view name) {
             }
         }
     }
+    if (SameWord(name, "plus")) name = "+";  // a shifted character: no base name of its own
     if (modifiers == None && name.size() == 1) return ForChar(name[0]);
     if (name.size() == 1 && !Find(name)) {
         // A shifted character after a modifier ("Ctrl-+") names its key with Shift.

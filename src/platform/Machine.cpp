@@ -76,13 +76,24 @@ void InstallMixer(const std::optional<std::string>& mixer) {
 
 std::vector<Script::Event> LoadScript(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) throw BootError("cannot read script " + path, 2);
+    if (!file) throw BootError("bad value for --script: cannot read \"" + path + "\"", 2);
     std::ostringstream text;
     text << file.rdbuf();
     std::vector<Script::Event> events;
     std::string error;
-    if (!Script::Parse(text.str(), Clock::Now_us(), events, error)) throw BootError(path + ": " + error, 2);
+    if (!Script::Parse(text.str(), Clock::Now_us(), events, error))
+        throw BootError("bad value for --script: " + path + ": " + error, 2);
     return events;
+}
+
+// A drive letter stands for a directory that is there: a mistyped one is
+// found now, not when the first file on that drive is written.
+void CheckDrives(const std::vector<std::pair<char, std::string>>& drives) {
+    for (const auto& [letter, dir] : drives) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec))
+            throw BootError("bad value for --drive: \"" + std::string(1, letter) + "=" + dir + "\" is not a directory", 2);
+    }
 }
 
 }  // namespace
@@ -105,6 +116,7 @@ void Boot(const Config& config) {
     std::vector<Script::Event> script;
     if (!config.script.empty()) script = LoadScript(config.script);
 
+    CheckDrives(config.drives);
     Drives::Configure(config.drives);
     Dpmi::Reset();  // every boot starts with empty conventional memory
     InstallMixer(config.mixer);
@@ -157,8 +169,16 @@ int Run(int argc, char** argv, void (*program)()) {
     }
     Internal::EnableLeaveBackstop(parsed.config.headless);
     int code = Rtl::RunProgram(program);
-    if (!parsed.config.snapshot.empty() && !Screen::WritePng(parsed.config.snapshot))
-        std::cerr << "korvel: cannot write snapshot " << parsed.config.snapshot << "\n";
+    if (!parsed.config.snapshot.empty()) {
+        if (Screen::VisualPixels() == nullptr) {
+            // A program that ended before graphics (no sound card) keeps its exit code.
+            std::cerr << "korvel: no graphics page for snapshot " << parsed.config.snapshot << "\n";
+        } else if (!Screen::WritePng(parsed.config.snapshot)) {
+            std::cerr << "korvel: cannot write snapshot " << parsed.config.snapshot << "\n";
+            // The picture asked for is not there: not a success.
+            if (code == 0) code = 1;
+        }
+    }
     Shutdown();
     return code;
 }

@@ -128,6 +128,21 @@ void CloseFile(F& f) {
     Check();
 }
 
+// Reset, Rewrite and Append of a text file: a fresh stream. False when the
+// file is not open afterwards (the error is kept).
+bool OpenText(TextFile& f, const char* stdio_mode, FileMode mode) {
+    if (!Ready(f)) return false;
+    CloseQuietly(f);
+    std::int16_t error;
+    f.handle = Open(f.name, stdio_mode, error);
+    if (error) {
+        Fail(error);
+        return false;
+    }
+    f.mode = mode;
+    return true;
+}
+
 }  // namespace
 
 void FileCloser::operator()(std::FILE* f) const {
@@ -149,56 +164,36 @@ void Assign(TextFile& f, std::string_view dos_name) {
 }
 
 void Reset(TextFile& f) {
-    if (Ready(f)) {
-        CloseQuietly(f);
-        std::int16_t error;
-        f.handle = Open(f.name, "rb", error);
-        if (error) Fail(error);
-        else f.mode = FileMode::Input;
-    }
+    OpenText(f, "rb", FileMode::Input);
     Check();
 }
 
 void Rewrite(TextFile& f) {
-    if (Ready(f)) {
-        CloseQuietly(f);
-        std::int16_t error;
-        f.handle = Open(f.name, "wb", error);
-        if (error) Fail(error);
-        else f.mode = FileMode::Output;
-    }
+    OpenText(f, "wb", FileMode::Output);
     Check();
 }
 
 void Append(TextFile& f) {
-    if (Ready(f)) {
-        CloseQuietly(f);
-        std::int16_t error;
-        f.handle = Open(f.name, "r+b", error);
-        if (error) {
-            Fail(error);
-        } else {
-            // As the run time did: a Ctrl-Z in the last 128 bytes ends the
-            // text, and writing goes on from there.
-            std::FILE* raw = f.handle.get();
-            std::fseek(raw, 0, SEEK_END);
-            long size = std::ftell(raw);
-            long from = std::max(0L, size - 128);
-            std::fseek(raw, from, SEEK_SET);
-            long end = size;
-            for (long at = from; at < size; ++at) {
-                if (std::fgetc(raw) == CtrlZ) {
-                    end = at;
-                    break;
-                }
+    if (OpenText(f, "r+b", FileMode::Output)) {
+        // As the run time did: a Ctrl-Z in the last 128 bytes ends the
+        // text, and writing goes on from there.
+        std::FILE* raw = f.handle.get();
+        std::fseek(raw, 0, SEEK_END);
+        const long size = std::ftell(raw);
+        const long from = std::max(0L, size - 128);
+        std::fseek(raw, from, SEEK_SET);
+        long end = size;
+        for (long at = from; at < size; ++at) {
+            if (std::fgetc(raw) == CtrlZ) {
+                end = at;
+                break;
             }
-            if (end < size) {
-                std::fflush(raw);
-                if (ftruncate(fileno(raw), end) != 0) Fail(WriteFault);
-            }
-            std::fseek(raw, 0, SEEK_END);
-            f.mode = FileMode::Output;
         }
+        if (end < size) {
+            std::fflush(raw);
+            if (ftruncate(fileno(raw), end) != 0) Fail(WriteFault);
+        }
+        std::fseek(raw, 0, SEEK_END);
     }
     Check();
 }

@@ -68,6 +68,28 @@ void ValInteger(std::string_view text, T& value, std::int16_t& code) {
     value = code == 0 ? static_cast<T>(v) : T{0};
 }
 
+// Whether a well-formed unsigned real ("0.00012E+7") is 1 or more in
+// magnitude, by its leading digit's place and the exponent, which holds
+// for texts beyond every floating type.
+bool AtLeastOne(std::string_view number) {
+    const std::size_t e = number.find_first_of("eE");
+    const std::string_view mantissa = number.substr(0, e);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t lead = mantissa.find_first_of("123456789");
+    if (lead == std::string_view::npos) return false;
+    // The leading digit stands for 10^place.
+    long long place = lead < point ? static_cast<long long>(point - lead) - 1 : -static_cast<long long>(lead - point);
+    if (e != std::string_view::npos) {
+        std::string_view exponent = number.substr(e + 1);
+        const bool negative = !exponent.empty() && exponent[0] == '-';
+        if (!exponent.empty() && (exponent[0] == '-' || exponent[0] == '+')) exponent.remove_prefix(1);
+        long long value = 0;
+        for (char c : exponent) value = std::min(value * 10 + (c - '0'), 1'000'000'000LL);
+        place += negative ? -value : value;
+    }
+    return place >= 0;
+}
+
 // sign, digits [. digits] [E sign digits]; returns the error position.
 std::int16_t ScanReal(std::string_view text, long double max_magnitude, long double& out) {
     out = 0;
@@ -94,8 +116,9 @@ std::int16_t ScanReal(std::string_view text, long double max_magnitude, long dou
     long double v = 0;
     auto result = std::from_chars(text.data() + number_start, text.data() + n, v);
     if (result.ec == std::errc::result_out_of_range) {
-        // Underflow reads as 0; overflow does not convert.
-        if (std::fabs(v) > 1) return Position(n - 1);
+        // from_chars leaves v alone either way: underflow reads as 0,
+        // overflow does not convert.
+        if (AtLeastOne(text.substr(number_start))) return Position(n - 1);
         v = 0;
     } else if (result.ec != std::errc{}) {
         return Position(number_start);
@@ -110,6 +133,19 @@ void ValReal(std::string_view text, T& value, std::int16_t& code) {
     long double v;
     code = ScanReal(text, std::numeric_limits<T>::max(), v);
     value = code == 0 ? static_cast<T>(v) : T{0};
+}
+
+// The run time rounded its decimal digits half away from zero ("0.125"
+// with 2 decimals is "0.13"); printf takes an exact tie to the even digit.
+// A tie at the last decimal kept has exactly decimals + 1 binary fraction
+// digits; moving it one step outwards makes printf round it away.
+long double AwayFromTie(long double value, int decimals) {
+    if (!std::isfinite(value)) return value;
+    const long double tie_scale = std::ldexp(value, decimals + 1), kept_scale = std::ldexp(value, decimals);
+    const bool tie = tie_scale == std::trunc(tie_scale) && kept_scale != std::trunc(kept_scale);
+    if (!tie) return value;
+    return std::nextafter(value, value > 0 ? std::numeric_limits<long double>::infinity()
+                                           : -std::numeric_limits<long double>::infinity());
 }
 
 std::string PadLeft(std::string s, int width) {
@@ -145,7 +181,8 @@ std::string StrInt(std::int64_t value, int width) { return PadLeft(std::to_strin
 std::string StrReal(long double value, int width, int decimals) {
     char buffer[128];
     if (decimals >= 0) {
-        std::snprintf(buffer, sizeof buffer, "%.*Lf", std::min(decimals, 60), value);
+        decimals = std::min(decimals, 60);
+        std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, AwayFromTie(value, decimals));
         return PadLeft(buffer, width);
     }
     // The run time's floating form: sign place (blank or '-'), one digit,

@@ -1,6 +1,8 @@
 // Dos: the clock services over the machine's clock.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/Clock.h"
 #include "platform/Dos.h"
 
@@ -13,7 +15,13 @@ class DosClockTest : public ::testing::Test {
 protected:
     void SetUp() override { Clock::Configure(true, kStart_us); }
     void TearDown() override { Clock::Configure(false, 0); }
-    struct Time { std::uint16_t h, m, s, c; };
+    struct Time {
+        std::uint16_t h, m, s, c;
+        friend bool operator==(const Time&, const Time&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const Time& t) {
+            return out << t.h << ':' << t.m << ':' << t.s << '.' << t.c;
+        }
+    };
     Time Now() {
         Time t{};
         Dos::GetTime(t.h, t.m, t.s, t.c);
@@ -22,11 +30,7 @@ protected:
 };
 
 TEST_F(DosClockTest, GetTimeAndDate) {
-    Time t = Now();
-    EXPECT_EQ(t.h, 10);
-    EXPECT_EQ(t.m, 59);
-    EXPECT_EQ(t.s, 59);
-    EXPECT_EQ(t.c, 95);
+    EXPECT_EQ(Now(), (Time{10, 59, 59, 95}));
     std::uint16_t y, mo, d, dow;
     Dos::GetDate(y, mo, d, dow);
     EXPECT_EQ(y, 2026);
@@ -34,44 +38,28 @@ TEST_F(DosClockTest, GetTimeAndDate) {
     EXPECT_EQ(d, 21);
     EXPECT_EQ(dow, 1);  // a Monday
     Clock::Advance_us(250000);
-    t = Now();
-    EXPECT_EQ(t.h, 11);
-    EXPECT_EQ(t.m, 0);
-    EXPECT_EQ(t.s, 0);
-    EXPECT_EQ(t.c, 20);
+    EXPECT_EQ(Now(), (Time{11, 0, 0, 20}));
 }
 
 TEST_F(DosClockTest, SetTimeMovesTheClockAndKeepsTheDate) {
     Dos::SetTime(23, 30, 15, 42);
-    Time t = Now();
-    EXPECT_EQ(t.h, 23);
-    EXPECT_EQ(t.m, 30);
-    EXPECT_EQ(t.s, 15);
-    EXPECT_EQ(t.c, 42);
+    EXPECT_EQ(Now(), (Time{23, 30, 15, 42}));
     std::uint16_t y, mo, d, dow;
     Dos::GetDate(y, mo, d, dow);
     EXPECT_EQ(d, 21);
     Clock::Advance_us(1000000);
-    t = Now();
-    EXPECT_EQ(t.s, 16);
+    EXPECT_EQ(Now(), (Time{23, 30, 16, 42}));
     Dos::SetTime(0, 0, 0, 0);
-    t = Now();
-    EXPECT_EQ(t.h, 0);
-    EXPECT_EQ(t.c, 0);
+    EXPECT_EQ(Now(), (Time{0, 0, 0, 0}));
     Dos::GetDate(y, mo, d, dow);
     EXPECT_EQ(d, 21);
 }
 
 TEST_F(DosClockTest, AnInvalidTimeIsNotApplied) {
-    struct Case { std::uint16_t h, m, s, c; };
-    const Case cases[] = {{24, 0, 0, 0}, {10, 60, 0, 0}, {10, 0, 60, 0}, {10, 0, 0, 100}};
-    for (const Case& c : cases) {
+    const Time cases[] = {{24, 0, 0, 0}, {10, 60, 0, 0}, {10, 0, 60, 0}, {10, 0, 0, 100}};
+    for (const Time& c : cases) {
         Dos::SetTime(c.h, c.m, c.s, c.c);
-        Time t = Now();
-        EXPECT_EQ(t.h, 10);
-        EXPECT_EQ(t.m, 59);
-        EXPECT_EQ(t.s, 59);
-        EXPECT_EQ(t.c, 95);
+        EXPECT_EQ(Now(), (Time{10, 59, 59, 95}));
     }
 }
 

@@ -1,16 +1,16 @@
 // Dos: running another program, and the installed stand-ins.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "TempDir.h"
 #include "platform/Dos.h"
-#include "platform/Drives.h"
+#include "platform/MachineInternal.h"
 #include "platform/Programs.h"
+#include "platform/Session.h"
 
 namespace {
 
@@ -19,29 +19,21 @@ namespace fs = std::filesystem;
 class DosExecTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_cwd_ = fs::current_path();
-        char tmpl[] = "/tmp/korvel-exec-XXXXXX";
-        dir_ = fs::canonical(mkdtemp(tmpl));
-        Drives::Configure({{'C', dir_.string()}, {'B', "/bin"}});
-        fs::current_path(dir_);
+        temp_.MapAsDriveC({{'B', "/bin"}});
         Programs::Clear();
         // A program that writes its arguments and ends with code 3.
         std::ofstream(dir_ / "args.sh") << "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/args.out\"\nexit 3\n";
         fs::permissions(dir_ / "args.sh", fs::perms::owner_all);
     }
-    void TearDown() override {
-        Programs::Clear();
-        fs::current_path(old_cwd_);
-        fs::remove_all(dir_);
-        Drives::Configure({});
-    }
+    void TearDown() override { Programs::Clear(); }
     std::string Slurp(const fs::path& p) {
         std::ifstream in(p);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
     }
-    fs::path old_cwd_, dir_;
+    korvel_test::TempDir temp_{"korvel-exec"};
+    const fs::path& dir_ = temp_.Path();
 };
 
 TEST_F(DosExecTest, ExitCodesOfTrueAndFalse) {
@@ -69,6 +61,23 @@ TEST_F(DosExecTest, AMissingProgramIsDosError2) {
     EXPECT_EQ(Dos::DosError, 3);
     Dos::Exec("B:\\TRUE", {});  // the next good run clears it
     EXPECT_EQ(Dos::DosError, 0);
+}
+
+TEST_F(DosExecTest, CtrlCWhileAnotherProgramRunsIsForThatProgram) {
+    Machine::Internal::ResetLeave(0, 0);
+    Machine::Internal::InstallSignalHandlers();
+    // The terminal's interrupt reaches both programs; ours lets it pass.
+    Dos::Exec("B:\\SH", {"-c", "kill -INT $PPID; exit 4"});
+    EXPECT_EQ(Dos::DosExitCode(), 4);
+    EXPECT_FALSE(Session::LeaveRequested());
+    // The other program gets it at its default: it ends.
+    Dos::Exec("B:\\SH", {"-c", "kill -INT $$; exit 4"});
+    EXPECT_EQ(Dos::DosExitCode(), 0x100);
+    // Afterwards SIGINT asks KORVEL to leave again.
+    std::raise(SIGINT);
+    EXPECT_TRUE(Session::LeaveRequested());
+    Machine::Internal::RestoreSignalHandlers();
+    Machine::Internal::ResetLeave(0, 0);
 }
 
 TEST_F(DosExecTest, AnInstalledProgramStandsInForTheDosOne) {

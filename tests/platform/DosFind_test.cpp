@@ -1,13 +1,11 @@
 // Dos: FindFirst/FindNext with DOS wildcard patterns.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "platform/Dos.h"
-#include "platform/Drives.h"
 
 namespace {
 
@@ -16,22 +14,13 @@ namespace fs = std::filesystem;
 class DosFindTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_cwd_ = fs::current_path();
-        char tmpl[] = "/tmp/korvel-find-XXXXXX";
-        dir_ = fs::canonical(mkdtemp(tmpl));
         for (const char* name : {"b.gif", "A.GIF", "moon.wav", "SUN.WAV", "README", "config.kvl", "x.gifx",
                                  "ab.txt", "abc.txt", ".hidden.gif", "averyverylongname.gif"})
             std::ofstream(dir_ / name) << name;
         fs::create_directory(dir_ / "PICS.GIF");
         fs::create_directory(dir_ / "EME");
         std::ofstream(dir_ / "EME" / "deep.gif") << "12345";
-        Drives::Configure({{'C', dir_.string()}});
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_cwd_);
-        fs::remove_all(dir_);
-        Drives::Configure({});
+        temp_.MapAsDriveC();
     }
     std::vector<std::string> All(std::string_view pattern, std::uint8_t attr) {
         std::vector<std::string> names;
@@ -44,7 +33,8 @@ protected:
         last_error_ = Dos::DosError;
         return names;
     }
-    fs::path old_cwd_, dir_;
+    korvel_test::TempDir temp_{"korvel-find"};
+    const fs::path& dir_ = temp_.Path();
     std::int16_t last_error_ = 0;
 };
 

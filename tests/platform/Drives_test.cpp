@@ -1,12 +1,11 @@
 // Drives: drive letters over host directories and the DOS name mapping.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "platform/Dos.h"
 #include "platform/Drives.h"
 
@@ -14,58 +13,52 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Drives C: and D: side by side in a fresh directory, the current
+// directory C:\EME.
 class DrivesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_cwd_ = fs::current_path();
-        char tmpl[] = "/tmp/korvel-drives-XXXXXX";
-        top_ = fs::canonical(mkdtemp(tmpl));
-        c_ = top_ / "c";
-        d_ = top_ / "d";
         fs::create_directories(c_ / "EME" / "Data");
         fs::create_directories(d_);
         std::ofstream(c_ / "EME" / "config.kvl") << "x";
         Drives::Configure({{'c', c_.string()}, {'D', d_.string()}});
+        temp_.MakeCurrent();
         fs::current_path(c_ / "EME");
     }
-    void TearDown() override {
-        fs::current_path(old_cwd_);
-        fs::remove_all(top_);
-        Drives::Configure({});
-    }
-    fs::path old_cwd_, top_, c_, d_;
+    void TearDown() override { Drives::Configure({}); }
+    korvel_test::TempDir temp_{"korvel-drives"};
+    const fs::path& top_ = temp_.Path();
+    const fs::path c_ = top_ / "c", d_ = top_ / "d";
 };
 
 TEST_F(DrivesTest, NamesAreMatchedCaseInsensitively) {
-    EXPECT_EQ(Dos::HostPath("CONFIG.KVL"), (c_ / "EME" / "config.kvl").string());
-    EXPECT_EQ(Dos::HostPath("Config.Kvl"), (c_ / "EME" / "config.kvl").string());
-    EXPECT_EQ(Dos::HostPath("C:\\eme\\DATA\\X.GIF"), (c_ / "EME" / "Data" / "X.GIF").string());
+    EXPECT_EQ(Drives::HostPath("CONFIG.KVL"), (c_ / "EME" / "config.kvl").string());
+    EXPECT_EQ(Drives::HostPath("Config.Kvl"), (c_ / "EME" / "config.kvl").string());
+    EXPECT_EQ(Drives::HostPath("C:\\eme\\DATA\\X.GIF"), (c_ / "EME" / "Data" / "X.GIF").string());
     // A new file keeps the case the program gives it.
-    EXPECT_EQ(Dos::HostPath("NewFile.Wav"), (c_ / "EME" / "NewFile.Wav").string());
+    EXPECT_EQ(Drives::HostPath("NewFile.Wav"), (c_ / "EME" / "NewFile.Wav").string());
 }
 
 TEST_F(DrivesTest, DriveLettersMapIntoTheirDirectories) {
-    EXPECT_EQ(Dos::HostPath("C:\\X\\Y"), (c_ / "X" / "Y").string());
-    EXPECT_EQ(Dos::HostPath("c:/X/Y"), (c_ / "X" / "Y").string());
-    EXPECT_EQ(Dos::HostPath("D:\\Buffer.Dat"), (d_ / "Buffer.Dat").string());
+    EXPECT_EQ(Drives::HostPath("C:\\X\\Y"), (c_ / "X" / "Y").string());
+    EXPECT_EQ(Drives::HostPath("c:/X/Y"), (c_ / "X" / "Y").string());
+    EXPECT_EQ(Drives::HostPath("D:\\Buffer.Dat"), (d_ / "Buffer.Dat").string());
     // C:Y is relative to C:'s current directory, which is the host's.
-    EXPECT_EQ(Dos::HostPath("C:Y"), (c_ / "EME" / "Y").string());
+    EXPECT_EQ(Drives::HostPath("C:Y"), (c_ / "EME" / "Y").string());
     // D: is not current: its current directory is its root.
-    EXPECT_EQ(Dos::HostPath("D:Y"), (d_ / "Y").string());
-    EXPECT_EQ(Dos::HostPath("\\ROOT.TXT"), (c_ / "ROOT.TXT").string());
-    EXPECT_EQ(Dos::HostPath("C:\\"), c_.string());
-    EXPECT_EQ(Dos::HostPath("..\\other"), (c_ / "other").string());
-    EXPECT_EQ(Dos::HostPath("Q:\\X"), "");  // no such drive
+    EXPECT_EQ(Drives::HostPath("D:Y"), (d_ / "Y").string());
+    EXPECT_EQ(Drives::HostPath("\\ROOT.TXT"), (c_ / "ROOT.TXT").string());
+    EXPECT_EQ(Drives::HostPath("C:\\"), c_.string());
+    EXPECT_EQ(Drives::HostPath("..\\other"), (c_ / "other").string());
+    EXPECT_EQ(Drives::HostPath("Q:\\X"), "");  // no such drive
 }
 
 TEST_F(DrivesTest, ANameNeverLeavesItsDrive) {
-    Drives::MapError error = Drives::MapError::None;
-    EXPECT_EQ(Drives::HostPath("C:\\..\\..\\etc\\passwd", &error), "");
-    EXPECT_EQ(error, Drives::MapError::PathNotFound);
-    EXPECT_EQ(Dos::HostPath("..\\..\\d\\X"), "");
-    EXPECT_EQ(Dos::HostPath("C:\\EME\\..\\..\\x"), "");
-    EXPECT_EQ(Dos::HostPath("C:\\EME\\..\\x"), (c_ / "x").string());
-    EXPECT_EQ(Dos::HostPath("D:.."), "");
+    EXPECT_EQ(Drives::HostPath("C:\\..\\..\\etc\\passwd"), "");
+    EXPECT_EQ(Drives::HostPath("..\\..\\d\\X"), "");
+    EXPECT_EQ(Drives::HostPath("C:\\EME\\..\\..\\x"), "");
+    EXPECT_EQ(Drives::HostPath("C:\\EME\\..\\x"), (c_ / "x").string());
+    EXPECT_EQ(Drives::HostPath("D:.."), "");
 }
 
 TEST_F(DrivesTest, CurrentDriveAndDirectory) {
@@ -94,7 +87,7 @@ TEST_F(DrivesTest, CurrentDriveAndDirectory) {
     EXPECT_EQ(Drives::CurrentDrive(), 'C');
     Dos::GetDir(0, dir);
     EXPECT_EQ(dir, "C:\\");
-    EXPECT_EQ(Dos::HostPath("X.TXT"), (top_ / "X.TXT").string());
+    EXPECT_EQ(Drives::HostPath("X.TXT"), (top_ / "X.TXT").string());
 }
 
 TEST_F(DrivesTest, NestedDrivesTakeTheDeepest) {

@@ -165,15 +165,15 @@ TEST_F(GraphTest, RectangleUsesTheLineStyle) {
     EXPECT_EQ(DrawnBox().count, 60);
 }
 
-TEST_F(GraphTest, CurrentPointMovesWithLineToAndRelatives) {
+TEST_F(GraphTest, CurrentPointMovesWithLineTo) {
     SetViewPort(100, 100, 300, 300, true);
     MoveTo(10, 10);
     LineTo(20, 10);
     EXPECT_EQ(GetX(), 20);
     EXPECT_EQ(GetY(), 10);
-    LineRel(0, 5);
+    LineTo(20, 15);
     EXPECT_EQ(GetY(), 15);
-    MoveRel(-20, 1);
+    MoveTo(0, 16);
     EXPECT_EQ(GetX(), 0);
     EXPECT_EQ(GetY(), 16);
     EXPECT_EQ(Visual(110, 110), White);
@@ -249,16 +249,6 @@ TEST_F(GraphTest, FillEllipseIsFilledAndOutlined) {
     EXPECT_EQ(box.x2, 106);
     EXPECT_EQ(box.y1, 96);
     EXPECT_EQ(box.y2, 104);
-}
-
-TEST_F(GraphTest, CircleIsRoundOnTheMonitor) {
-    Circle(320, 175, 40);
-    const graph_test::Box box = DrawnBox();
-    EXPECT_EQ(box.x1, 280);
-    EXPECT_EQ(box.x2, 360);
-    EXPECT_EQ(box.y1, 175 - 31);  // 40 x 0.775 rows
-    EXPECT_EQ(box.y2, 175 + 31);
-    EXPECT_EQ(Visual(320, 175), 0);
 }
 
 }  // namespace

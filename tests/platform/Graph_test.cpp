@@ -171,11 +171,6 @@ TEST_F(GraphTest, PaletteIsTheStandardSixteenColours) {
                                                     0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                                     0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     EXPECT_EQ(Screen::Palette(), expected);
-    SetBkColor(Blue);  // remembered only: colour 0 stays black
-    EXPECT_EQ(GetBkColor(), Blue);
-    EXPECT_EQ(Screen::Palette()[0], 0x000000u);
-    ClearDevice();
-    EXPECT_EQ(graph_test::Visual(0, 0), 0);
 }
 
 }  // namespace

@@ -101,6 +101,8 @@ TEST(KeyMap, AltIsTestedBeforeCtrlAndCtrlBeforeShift) {
     EXPECT_EQ(KeyMap::ForKey("x", Shift), (Stroke{'X', 0x2D}));
     EXPECT_EQ(KeyMap::ForKey("=", Shift), (Stroke{'+', 0x0D}));
     EXPECT_EQ(KeyMap::ByName("Alt-+"), (Stroke{0, 0x83}));
+    EXPECT_EQ(KeyMap::ByName("Alt-plus"), (Stroke{0, 0x83}));
+    EXPECT_EQ(KeyMap::ByName("Plus"), (Stroke{'+', 0x0D}));
 }
 
 TEST(KeyMap, TypedCharacters) {

@@ -206,6 +206,41 @@ TEST(MachineRun, BadOptionExitsTwoNamingIt) {
     EXPECT_NE(err.find("usage:"), std::string::npos);
 }
 
+TEST(MachineRun, ValuesFoundWrongAtBootExitTwoNamingTheOption) {
+    const std::string missing = "/nonexistent/korvel-" + std::to_string(getpid());
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--drive", "D=" + missing}, "--drive"},
+        {{"--script", missing + ".txt"}, "--script"},
+        {{"--source", "wav:" + missing + ".wav"}, "--source"},
+    };
+    for (const auto& [args, option] : cases) {
+        std::vector<std::string> all = {"--headless", "--clock", "sim", "--source", "silence", "--passes", "1"};
+        all.insert(all.end(), args.begin(), args.end());
+        passes_run = -1;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunKorvel(all), 2) << option;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(option), std::string::npos) << err;
+        EXPECT_EQ(passes_run, -1) << "no program runs on a machine that did not boot";
+    }
+}
+
+TEST(MachineRun, ASnapshotThatCannotBeWrittenIsNoSuccess) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunKorvel({"--headless", "--clock", "sim", "--source", "silence", "--passes", "1", "--snapshot",
+                         "/nonexistent/dir/end.png"},
+                        &GraphicsUntilLeave),
+              1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("end.png"), std::string::npos);
+    Graph::CloseGraph();
+    // A program that ends before it starts graphics (as without a sound card) keeps its code.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunKorvel({"--headless", "--clock", "sim", "--source", "none", "--passes", "1", "--snapshot",
+                         "/nonexistent/dir/end.png"}),
+              0);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("no graphics page"), std::string::npos);
+}
+
 TEST(MachineRun, HelpAndVersionRunNoProgram) {
     passes_run = -1;
     ::testing::internal::CaptureStdout();

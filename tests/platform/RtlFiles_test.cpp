@@ -1,14 +1,11 @@
 // Rtl: text and untyped files, I/O checking and IOResult.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "platform/Drives.h"
+#include "TempDir.h"
 #include "platform/Rtl.h"
 
 namespace {
@@ -19,19 +16,13 @@ namespace fs = std::filesystem;
 class RtlFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_cwd_ = fs::current_path();
-        char tmpl[] = "/tmp/korvel-rtl-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        fs::current_path(dir_);
-        Drives::Configure({{'C', dir_.string()}});
+        temp_.MapAsDriveC();
         Rtl::IOCheck = true;
         (void)Rtl::IOResult();
     }
     void TearDown() override {
         Rtl::IOCheck = true;
         (void)Rtl::IOResult();
-        fs::current_path(old_cwd_);
-        fs::remove_all(dir_);
     }
     std::string Slurp(const std::string& name) {
         std::ifstream in(dir_ / name, std::ios::binary);
@@ -42,7 +33,8 @@ protected:
     void Put(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
-    fs::path old_cwd_, dir_;
+    korvel_test::TempDir temp_{"korvel-rtl"};
+    const fs::path& dir_ = temp_.Path();
 };
 
 TEST_F(RtlFilesTest, TextLinesAreWrittenWithCrLf) {

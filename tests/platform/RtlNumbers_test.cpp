@@ -90,9 +90,16 @@ TEST(RtlValTest, Reals) {
     Rtl::Val("1e39", f, code);  // beyond a 32-bit real
     EXPECT_EQ(f, 0.0f);
     EXPECT_NE(code, 0);
-    long double e;
-    Rtl::Val("1e400", e, code);
-    EXPECT_EQ(code, 0);
+    // Beyond even the 80-bit real: too large does not convert, too small is 0.
+    struct LongCase { const char* text; long double value; bool converts; };
+    for (const LongCase& c : {LongCase{"1e400", 1e400L, true}, LongCase{"1e5000", 0, false},
+                              LongCase{"12345e4930", 0, false}, LongCase{"1e-5000", 0, true},
+                              LongCase{"-0.0001e-4999", 0, true}}) {
+        long double e = 99;
+        Rtl::Val(c.text, e, code);
+        EXPECT_EQ(code == 0, c.converts) << c.text;
+        EXPECT_EQ(e, c.value) << c.text;
+    }
 }
 
 TEST(RtlStrTest, IntegersWithWidth) {
@@ -110,6 +117,11 @@ TEST(RtlStrTest, RealsWithDecimals) {
         {3.14159, 0, 2, "3.14"},   {3.14159, 8, 3, "   3.142"}, {-2.5, 6, 1, "  -2.5"},
         {0.3, 0, 1, "0.3"},        {12.6, 2, 0, "13"},          {7.0, 5, 0, "    7"},
         {-12.4, 2, 0, "-12"},      {1.55, 0, 1, "1.6"},
+        // An exact tie goes away from zero, unlike Round.
+        {0.125, 0, 2, "0.13"},     {2.5, 0, 0, "3"},            {-0.5, 0, 0, "-1"},
+        {12.125, 6, 2, " 12.13"},  {0.375, 0, 2, "0.38"},       {-2.25, 0, 1, "-2.3"},
+        // Not a tie in binary: 2.675 is a little below, so it goes down.
+        {2.675, 0, 2, "2.67"},     {1e20, 0, 1, "100000000000000000000.0"},
     };
     for (const Case& c : cases) EXPECT_EQ(Rtl::Str(c.x, c.width, c.decimals), c.expected) << c.x;
 }

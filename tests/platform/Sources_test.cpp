@@ -208,6 +208,28 @@ TEST_F(WavSourceTest, ToneKeepsItsFrequencyWhenResampled) {
     EXPECT_NEAR(*low, 64, 1);
 }
 
+TEST_F(WavSourceTest, WhatLiesAboveTheCardsHalfRateDoesNotFoldIntoTheBand) {
+    // 6 kHz would land at 8197 - 6000 = 2197 Hz, inside the band; 2 kHz stays.
+    struct Case {
+        double tone_hz;
+        int swing;  // counts either side of 128
+    };
+    for (const Case c : {Case{6000, 0}, Case{5500, 0}, Case{2000, 64}}) {
+        SCOPED_TRACE(c.tone_hz);
+        std::vector<double> tone(48000);
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = 0.5 * std::sin(2 * std::numbers::pi * c.tone_hz * static_cast<double>(i) / 48000.0);
+        Write(48000, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, tone);
+        auto source = Open(kPeriod_us);
+        ASSERT_NE(source, nullptr);
+        source->Skip(100);  // past the file's sudden start
+        const auto block = Take(*source, 4096);
+        const auto [low, high] = std::minmax_element(block.begin(), block.end());
+        EXPECT_NEAR(*high, 128 + c.swing, 1);
+        EXPECT_NEAR(*low, 128 - c.swing, 1);
+    }
+}
+
 TEST_F(WavSourceTest, StereoIsMixedToMonoAndTheEndIsSilence) {
     // Left and right in opposite phase cancel; their common part remains.
     std::vector<double> frames;
@@ -233,10 +255,12 @@ TEST_F(WavSourceTest, RecordingPlaysInFileTimeAcrossARateChangeAndSkips) {
     auto frame_byte = [](int frame) { return static_cast<std::uint8_t>(28 + frame % 200); };
     const auto first = Take(*source, 800);
     for (int i = 0; i < 800; ++i) ASSERT_EQ(first[i], frame_byte(i)) << i;
-    // Half the rate: every other frame, going on from frame 800.
+    // Half the rate: every other frame, going on from frame 800. The card is
+    // now slower than the file, so the ramp is low-passed: only its straight
+    // part, away from the jump at frame 800, is every other frame exactly.
     source->SetPeriod(250, 100'000);
     const auto slower = Take(*source, 50);
-    for (int i = 0; i < 50; ++i) ASSERT_EQ(slower[i], frame_byte(800 + 2 * i)) << i;
+    for (int i = 20; i < 50; ++i) ASSERT_EQ(slower[i], frame_byte(800 + 2 * i)) << i;
     // A skip over a chunk boundary lands where time says.
     source->Skip(5000);
     EXPECT_EQ(Take(*source, 1)[0], frame_byte(800 + 2 * 5050));

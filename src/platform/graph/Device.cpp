@@ -52,7 +52,6 @@ void ReleasePages() {
 void ResetSettings() {
     SetViewport(Rect{0, 0, device.width - 1, device.height - 1}, true);
     device.colour = White;
-    device.bk_colour = Black;
     device.fill_pattern = SolidFill;
     device.fill_colour = White;
     device.line_bits = 0xFFFF;

@@ -43,7 +43,6 @@ struct Device {
     std::int16_t cp_x = 0, cp_y = 0;  // current point, viewport-relative
 
     std::uint8_t colour = White;
-    std::uint16_t bk_colour = Black;
     std::uint16_t fill_pattern = SolidFill;
     std::uint8_t fill_colour = White;
     std::uint16_t line_bits = 0xFFFF;  // pattern of the line style

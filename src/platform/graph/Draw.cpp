@@ -63,10 +63,6 @@ std::uint16_t StyleBits(std::uint16_t style, std::uint16_t user_bits) {
 void SetColor(std::uint16_t colour) { device.colour = detail::ColourIndex(colour); }
 std::uint16_t GetColor() { return device.colour; }
 
-// The palette never changes, so the background colour is only remembered.
-void SetBkColor(std::uint16_t colour) { device.bk_colour = detail::ColourIndex(colour); }
-std::uint16_t GetBkColor() { return device.bk_colour; }
-
 // Lines are always one pixel wide: the program draws no thick lines, and
 // asks for its dotted style with thickness 0.
 void SetLineStyle(std::uint16_t style, std::uint16_t pattern, std::uint16_t /*thickness*/) {
@@ -97,17 +93,9 @@ void MoveTo(std::int16_t x, std::int16_t y) {
     device.cp_y = y;
 }
 
-void MoveRel(std::int16_t dx, std::int16_t dy) {
-    MoveTo(static_cast<std::int16_t>(device.cp_x + dx), static_cast<std::int16_t>(device.cp_y + dy));
-}
-
 void LineTo(std::int16_t x, std::int16_t y) {
     LineRelative(device.cp_x, device.cp_y, x, y);
     MoveTo(x, y);
-}
-
-void LineRel(std::int16_t dx, std::int16_t dy) {
-    LineTo(static_cast<std::int16_t>(device.cp_x + dx), static_cast<std::int16_t>(device.cp_y + dy));
 }
 
 std::int16_t GetX() { return device.cp_x; }

@@ -1,4 +1,4 @@
-// Circles and filled ellipses.
+// Filled ellipses.
 #include <algorithm>
 #include <cmath>
 
@@ -33,12 +33,6 @@ void Outline(int cx, int cy, int rx, int ry, std::uint8_t colour) {
 }
 
 }  // namespace
-
-void Circle(std::int16_t x, std::int16_t y, std::uint16_t radius) {
-    // Round on the monitor: 640 x 350 pixels are taller than wide (aspect 0.775).
-    const int y_radius = device.mode == EGAHi ? static_cast<int>(std::lround(radius * 0.775)) : radius;
-    Outline(detail::ScreenX(x), detail::ScreenY(y), radius, y_radius, device.colour);
-}
 
 void FillEllipse(std::int16_t x, std::int16_t y, std::uint16_t x_radius, std::uint16_t y_radius) {
     const int cx = detail::ScreenX(x), cy = detail::ScreenY(y);

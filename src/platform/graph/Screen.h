@@ -19,7 +19,7 @@ std::uint64_t Generation();
 const std::array<std::uint32_t, 16>& Palette();
 // Writes the visual page as a PNG; false on failure.
 bool WritePng(const std::string& path);
-// The same for a given colour-index image (used to add the pointer).
+// The same for any colour-index image (a test's enlarged picture).
 bool WritePng(const std::string& path, const std::uint8_t* pixels, int width, int height);
 
 }  // namespace Screen

@@ -7,8 +7,8 @@ void ClockedSource::SetPeriod(std::uint32_t period_us, std::int64_t now_us) {
         anchor_us_ = now_us;
         started_ = true;
     } else {
-        // The samples taken keep their times; the next one is due one old
-        // period after the last.
+        // The samples taken keep their times; the next one is due one new
+        // period after the last of them.
         anchor_us_ += static_cast<std::int64_t>(taken_ * period_us_);
     }
     taken_ = 0;

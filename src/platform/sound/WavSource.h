@@ -1,6 +1,9 @@
 // WavSource: a recording played in real time as if it came from the
-// receiver: any file libsndfile reads, mixed to mono, resampled to the
-// card's rate by linear interpolation. After its end the input is flat.
+// receiver: any file libsndfile reads, mixed to mono and resampled to the
+// card's rate. A recording faster than the card is low-passed below the
+// card's half rate first, as the card's input filter would, so that nothing
+// above it folds into the band; otherwise samples are interpolated between
+// frames. After its end the input is flat.
 #pragma once
 
 #include <sndfile.h>
@@ -32,10 +35,15 @@ protected:
 private:
     // The file position of an output sample, in frames.
     double FramePosition(std::uint64_t index) const;
-    // The loaded frame, mixed to mono, -1..1; 0 past the end.
+    // The loaded frame, mixed to mono, -1..1; 0 before the start and past the end.
     float Loaded(sf_count_t frame) const;
+    // Makes frames first..last loaded, as far as the file has them.
+    void EnsureLoaded(sf_count_t first, sf_count_t last);
     // Loads a chunk from this frame on.
     void Load(sf_count_t frame);
+    // The value at a file position, between frames or through the low-pass.
+    double Interpolated(double position);
+    double LowPassed(double position);
 
     File file_;
     int channels_;
@@ -48,6 +56,12 @@ private:
     std::uint64_t index_ = 0;
     std::uint64_t stretch_start_index_ = 0;
     double stretch_start_frame_ = 0;
+
+    // The low-pass when the card is slower than the file (else empty): for
+    // each of kPhases fractions of a frame, the weights of the frames
+    // around it, normalised to a gain of 1.
+    int half_taps_ = 0;
+    std::vector<std::vector<float>> phases_;
 
     std::vector<float> interleaved_;
     std::vector<float> chunk_;  // mono frames from chunk_start_
