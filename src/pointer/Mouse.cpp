@@ -4,10 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/Graph.h"
+#include "platform/Bios.h"
 #include "platform/MouseDrv.h"
 #include "platform/Rtl.h"
-#include "platform/graph/Screen.h"
 #include "pointer/DPMIMOUS.h"
 #include "pointer/MOUSESUB.h"
 
@@ -30,13 +29,6 @@ constexpr MaskType RightHand = {
     15, 7};
 
 Rtl::ExitProcedure ExitSave = nullptr;  // the exit procedure MouseExit chains to
-
-// The video mode number as the BIOS kept it: 3 in colour text, 0x10 in the
-// 640 x 350 graphics mode, 0x12 in 640 x 480.
-std::int16_t VideoMode() {
-    if (!Screen::GraphicsMode()) return 3;
-    return Graph::GetGraphMode() == Graph::VGAHi ? 0x12 : 0x10;
-}
 
 // Low limit first, then high: a reversed area gives its high edge.
 std::int16_t Limit(std::int16_t v, std::int16_t low, std::int16_t high) {
@@ -96,10 +88,10 @@ void InitMouseMode() {
     M.MouseAreaY2 = 199;
     MouseTextWidth = 8;
     MouseTextHeight = 8;
-    // The text screen is always 80 x 25 here: what the BIOS area's zeros meant.
-    MaxCrtX = 80;
-    MaxCrtY = 25;
-    const std::int16_t mode = VideoMode();
+    // A BIOS area holding 0 meant the standard 80 x 25.
+    MaxCrtX = Bios::TextColumns() != 0 ? Bios::TextColumns() : 80;
+    MaxCrtY = Bios::TextRowsLess1() != 0 ? Bios::TextRowsLess1() + 1 : 25;
+    const std::int16_t mode = Bios::VideoMode();
     if (mode < 4 || mode == 7) {
         M.TextMouse = true;
         ZeroMouse = false;
