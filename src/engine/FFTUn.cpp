@@ -34,10 +34,6 @@ constexpr std::uint16_t DmaPagePort = 0x83;
 
 constexpr std::int32_t HundredthsPerDay = 8'640'000;
 
-// The bin the last line found as its peak: a line in which no bin exceeds 0
-// keeps it, rather than the hertz value the run loop leaves in Zmax.
-std::int16_t PeakBin = 0;
-
 // Channel 1's count register, low byte then high byte.
 std::uint16_t ReadCount() {
     const std::uint8_t low = Ports::In(DmaCountPort);

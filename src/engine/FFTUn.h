@@ -38,6 +38,9 @@ inline Varibl::List FFTtemp{};  // scratch for sorting
 inline std::int16_t MedianMag = 0;
 inline std::int16_t NegMag1 = 0, NegMag2 = 0, MidMag = 0;
 inline std::int16_t PosMag1 = 0, PosMag2 = 0, PosMag3 = 0, PosMag4 = 0;
+// The bin the last line found as its peak: a line in which no bin exceeds 0
+// keeps it, rather than the hertz value the run loop leaves in Zmax.
+inline std::int16_t PeakBin = 0;
 
 // ---- capture
 void FindSB();

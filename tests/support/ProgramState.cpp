@@ -182,6 +182,7 @@ void ResetFFTUn() {
     MedianMag = 0;
     NegMag1 = NegMag2 = MidMag = 0;
     PosMag1 = PosMag2 = PosMag3 = PosMag4 = 0;
+    PeakBin = 0;
 }
 
 }  // namespace
