@@ -26,6 +26,9 @@ struct Driver {
     std::int16_t x = 0, y = 0;
     std::int16_t min_x = 0, max_x = 639, min_y = 0, max_y = 199;
     std::uint16_t buttons = 0;
+    // Buttons pressed since the last read: a click shorter than one poll
+    // (both host events in one pump) still reads as down once.
+    std::uint16_t pressed_since_read = 0;
     std::int16_t hot_x = 1, hot_y = 0;
     std::array<std::uint16_t, 32> masks = default_arrow;
     std::int16_t page = 0;
@@ -82,8 +85,12 @@ void MoveTo(int x, int y) {
 
 void SetButton(std::uint16_t bit, bool down) {
     if (!driver.installed) return;
-    if (down) driver.buttons |= bit;
-    else driver.buttons &= static_cast<std::uint16_t>(~bit);
+    if (down) {
+        driver.buttons |= bit;
+        driver.pressed_since_read |= bit;
+    } else {
+        driver.buttons &= static_cast<std::uint16_t>(~bit);
+    }
 }
 
 View Current() {
@@ -122,7 +129,8 @@ void Hide() {
 }
 
 void GetPosition(std::int16_t& x, std::int16_t& y, std::uint16_t& buttons) {
-    bool changed = driver.x != driver.read_x || driver.y != driver.read_y || driver.buttons != driver.read_buttons;
+    bool changed = driver.x != driver.read_x || driver.y != driver.read_y ||
+                   (driver.buttons | driver.pressed_since_read) != driver.read_buttons;
     Machine::Poll(changed);
     if (!driver.installed) {
         x = y = 0;
@@ -131,7 +139,8 @@ void GetPosition(std::int16_t& x, std::int16_t& y, std::uint16_t& buttons) {
     }
     x = driver.read_x = driver.x;
     y = driver.read_y = driver.y;
-    buttons = driver.read_buttons = driver.buttons;
+    buttons = driver.read_buttons = driver.buttons | driver.pressed_since_read;
+    driver.pressed_since_read = 0;
 }
 
 void SetPosition(std::int16_t x, std::int16_t y) {

@@ -85,9 +85,7 @@ TEST_F(MouseDriver, PositionStaysWithinTheLimits) {
 }
 
 TEST_F(MouseDriver, ButtonsAndShapeReachTheView) {
-    Button(1, true);
     Button(2, true);
-    Button(1, false);
     std::int16_t x = 0, y = 0;
     std::uint16_t buttons = 0;
     MouseDrv::GetPosition(x, y, buttons);
@@ -102,6 +100,22 @@ TEST_F(MouseDriver, ButtonsAndShapeReachTheView) {
     EXPECT_EQ(view.hot_y, 7);
     EXPECT_EQ(view.masks, masks);
     EXPECT_EQ(view.page, 1);
+}
+
+TEST_F(MouseDriver, AClickShorterThanOneReadStillReadsAsDownOnce) {
+    // A host click whose press and release arrive between two reads.
+    Button(2, true);
+    Button(1, true);
+    Button(1, false);
+    std::int16_t x = 0, y = 0;
+    std::uint16_t buttons = 0;
+    MouseDrv::GetPosition(x, y, buttons);
+    EXPECT_EQ(buttons, 3);
+    MouseDrv::GetPosition(x, y, buttons);
+    EXPECT_EQ(buttons, 2) << "released on the next read";
+    Button(2, false);
+    MouseDrv::GetPosition(x, y, buttons);
+    EXPECT_EQ(buttons, 0);
 }
 
 TEST_F(MouseDriver, ReadingThePositionIsAPoll) {
