@@ -7,6 +7,7 @@
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "platform/Crt.h"
+#include "platform/Speaker.h"
 #include "pointer/Mouse.h"
 
 namespace MenuSt {

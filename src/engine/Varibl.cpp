@@ -3,6 +3,7 @@
 #include "engine/Varibl.h"
 
 #include "platform/Crt.h"
+#include "platform/Speaker.h"
 #include "platform/Dos.h"
 
 namespace Varibl {

@@ -12,6 +12,7 @@
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
 #include "platform/Crt.h"
+#include "platform/Speaker.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"

@@ -38,11 +38,3 @@ void ReadLn(std::string& line);
 void Delay(std::uint16_t ms);
 
 }  // namespace Crt
-
-namespace Speaker {
-
-// The PC speaker: a square tone of the given frequency until NoSound.
-void Sound(std::uint16_t hz);
-void NoSound();
-
-}  // namespace Speaker

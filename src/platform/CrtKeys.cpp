@@ -1,8 +1,8 @@
 // The keyboard side of Crt: key tests and reads are polls, so that waiting
 // loops move the sim clock and keep the window served.
 #include "platform/Crt.h"
-#include "platform/Keyboard.h"
-#include "platform/Machine.h"
+#include "platform/machine/Keyboard.h"
+#include "platform/machine/Machine.h"
 
 namespace Crt {
 

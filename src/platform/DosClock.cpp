@@ -1,6 +1,6 @@
 // Dos: the clock services over the machine's clock. Setting the time moves
 // the program's own offset; the host clock is never touched.
-#include "platform/Clock.h"
+#include "platform/machine/Clock.h"
 #include "platform/Dos.h"
 
 namespace Dos {

@@ -2,7 +2,7 @@
 #include <sys/statvfs.h>
 
 #include "platform/Dos.h"
-#include "platform/Drives.h"
+#include "platform/machine/Drives.h"
 
 namespace Dos {
 namespace {

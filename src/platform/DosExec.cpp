@@ -11,8 +11,8 @@
 #include <cstdio>
 
 #include "platform/Dos.h"
-#include "platform/Drives.h"
-#include "platform/Programs.h"
+#include "platform/machine/Drives.h"
+#include "platform/machine/Programs.h"
 
 extern char** environ;
 

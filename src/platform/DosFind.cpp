@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/Dos.h"
-#include "platform/Drives.h"
+#include "platform/machine/Drives.h"
 
 namespace Dos {
 

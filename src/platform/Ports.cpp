@@ -1,7 +1,7 @@
 // I/O ports: the sound card and the DMA controller; nothing else is fitted.
 #include "platform/Ports.h"
 
-#include "platform/SoundCard.h"
+#include "platform/sound/SoundCard.h"
 
 namespace Ports {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/Drives.h"
+#include "platform/machine/Drives.h"
 #include "platform/Rtl.h"
 
 namespace Rtl {

@@ -13,7 +13,7 @@
 #include "engine/Varibl.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
-#include "platform/ToneLog.h"
+#include "platform/machine/ToneLog.h"
 #include "platform/graph/Screen.h"
 #include "pointer/Mouse.h"
 #include "support/ProgramState.h"

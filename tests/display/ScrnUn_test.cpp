@@ -9,7 +9,7 @@
 #include "engine/Varibl.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
-#include "platform/backend/headless/Script.h"
+#include "platform/machine/Script.h"
 #include "pointer/Mouse.h"
 #include "support/ProgramState.h"
 

@@ -20,7 +20,7 @@
 #include "display/MenuSt.h"
 #include "platform/Ports.h"
 #include "platform/Rtl.h"
-#include "platform/SoundCard.h"
+#include "platform/sound/SoundCard.h"
 #include "platform/sound/AudioSource.h"
 #include "pointer/Mouse.h"
 #include "support/MachineFixture.h"

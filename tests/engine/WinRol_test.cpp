@@ -9,7 +9,7 @@
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
 #include "platform/Graph.h"
-#include "platform/MouseHw.h"
+#include "platform/machine/MouseHost.h"
 #include "platform/Rtl.h"
 #include "platform/graph/Screen.h"
 #include "pointer/Mouse.h"
@@ -170,7 +170,7 @@ TEST_F(Pages, FlipsAlternateEveryTenLines) {
             EXPECT_EQ(view, onpage % 2);
             EXPECT_EQ(hid, 1 - onpage % 2);
             EXPECT_EQ(page0, onpage % 2 == 0);
-            EXPECT_EQ(MouseHw::Current().page, view);
+            EXPECT_EQ(MouseHost::Current().page, view);
         }
     }
     EXPECT_EQ(flips_at, (std::vector<int>{260, 270, 280, 290, 300}));
@@ -227,7 +227,7 @@ TEST_F(Pages, ScreenClearStartsAgainOnPageZero) {
         EXPECT_EQ(WinRol::startof, 10);
         EXPECT_TRUE(YesMouse);
         EXPECT_EQ(Mouse::MouseState, 0);
-        EXPECT_TRUE(MouseHw::Current().visible);
+        EXPECT_TRUE(MouseHost::Current().visible);
         Graph::ViewPortType vp;
         Graph::GetViewSettings(vp);
         EXPECT_EQ(vp.y1, 80);

@@ -16,7 +16,7 @@
 #include "platform/Crt.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"
-#include "platform/ToneLog.h"
+#include "platform/machine/ToneLog.h"
 #include "platform/graph/Screen.h"
 #include "pointer/Mouse.h"
 #include "support/ProgramState.h"

@@ -11,8 +11,8 @@
 #include "platform/Crt.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"
-#include "platform/Machine.h"
-#include "platform/MouseHw.h"
+#include "platform/machine/Machine.h"
+#include "platform/machine/MouseHost.h"
 #include "platform/Rtl.h"
 #include "platform/graph/Screen.h"
 #include "pointer/Mouse.h"
@@ -128,7 +128,7 @@ TEST_F(ProgramTest, StartUpLeavesTheRunScreenOnPage0InGraphicsMode) {
         EXPECT_EQ(Graph::GetMaxX(), 639);
         EXPECT_EQ(Graph::GetMaxY(), 349);
         EXPECT_EQ(Colors, (std::array<std::int16_t, 16>{0, 8, 1, 9, 3, 11, 7, 6, 5, 13, 2, 10, 12, 4, 14, 15}));
-        EXPECT_EQ(MouseHw::Current().page, 0);
+        EXPECT_EQ(MouseHost::Current().page, 0);
         EXPECT_TRUE(YesMouse);
         EXPECT_EQ(Mouse::MouseState, 0) << "pointer shown";
         EXPECT_EQ(Mouse::MouseX, 490);
@@ -150,7 +150,7 @@ class MouseButtonsTest : public ProgramTest, public ::testing::WithParamInterfac
 
 TEST_P(MouseButtonsTest, YesMouseOnlyWithTwoButtons) {
     RunStarted([&] {
-        MouseHw::SetButtonCount(GetParam().buttons);
+        MouseHost::SetButtonCount(GetParam().buttons);
         f::IsThereAMouse();
         EXPECT_EQ(YesMouse, GetParam().yes_mouse);
         EXPECT_EQ(Mouse::MouseState, 0) << "the pointer is shown either way";

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "platform/Clock.h"
+#include "platform/machine/Clock.h"
 #include "platform/Dos.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "TempDir.h"
 #include "platform/Dos.h"
-#include "platform/MachineInternal.h"
-#include "platform/Programs.h"
+#include "platform/machine/MachineInternal.h"
+#include "platform/machine/Programs.h"
 #include "platform/Session.h"
 
 namespace {

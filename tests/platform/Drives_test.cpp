@@ -7,7 +7,7 @@
 
 #include "TempDir.h"
 #include "platform/Dos.h"
-#include "platform/Drives.h"
+#include "platform/machine/Drives.h"
 
 namespace {
 

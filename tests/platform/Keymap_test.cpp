@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/KeyMap.h"
+#include "platform/machine/KeyMap.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include "MachineFixture.h"
-#include "platform/Clock.h"
+#include "platform/machine/Clock.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
-#include "platform/Keyboard.h"
+#include "platform/machine/Keyboard.h"
 #include "platform/Session.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "MachineFixture.h"
-#include "platform/Clock.h"
+#include "platform/machine/Clock.h"
 #include "platform/Graph.h"
 #include "platform/MouseDrv.h"
-#include "platform/MouseHw.h"
+#include "platform/machine/MouseHost.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
         ASSERT_EQ(MouseDrv::Reset(buttons), -1);
         ASSERT_EQ(buttons, 2);
     }
-    static MouseHw::View View() { return MouseHw::Current(); }
+    static MouseHost::View View() { return MouseHost::Current(); }
     static std::pair<int, int> Position() {
         std::int16_t x = 0, y = 0;
         std::uint16_t buttons = 0;
@@ -127,7 +127,7 @@ TEST_F(MouseDriver, ReadingThePositionIsAPoll) {
 
 TEST_F(MouseDriver, ButtonCountHook) {
     for (std::uint16_t count : {3, 0xFFFF}) {
-        MouseHw::SetButtonCount(count);
+        MouseHost::SetButtonCount(count);
         std::int16_t buttons = 0;
         EXPECT_EQ(MouseDrv::Reset(buttons), -1);
         EXPECT_EQ(static_cast<std::uint16_t>(buttons), count);
@@ -145,11 +145,11 @@ TEST_F(NoMouse, TheDriverIsAbsent) {
     EXPECT_EQ(MouseDrv::Reset(buttons), 0);
     EXPECT_EQ(buttons, 0);
     MouseDrv::Show();
-    EXPECT_FALSE(MouseHw::Current().visible);
+    EXPECT_FALSE(MouseHost::Current().visible);
 }
 
 TEST(MousePointer, ScreenMaskAndsPointerMaskXors) {
-    MouseHw::View view;
+    MouseHost::View view;
     view.visible = true;
     view.x = 2;
     view.y = 1;
@@ -161,12 +161,12 @@ TEST(MousePointer, ScreenMaskAndsPointerMaskXors) {
     view.masks[16] = 0xA000;               // row 0: pixels 0 and 2 XOR white
     const int width = 4, height = 2;
     std::vector<std::uint8_t> pixels(width * height, 6);
-    MouseHw::DrawPointer(view, pixels.data(), width, height);
+    MouseHost::DrawPointer(view, pixels.data(), width, height);
     // The cell's corner is at (1, 0): row 0 of the cell is screen row 0.
     EXPECT_EQ(pixels, (std::vector<std::uint8_t>{6, 15, 0, 6 ^ 15, 6, 6, 6, 6}));
     view.visible = false;
     std::vector<std::uint8_t> untouched(width * height, 6);
-    MouseHw::DrawPointer(view, untouched.data(), width, height);
+    MouseHost::DrawPointer(view, untouched.data(), width, height);
     EXPECT_EQ(untouched, std::vector<std::uint8_t>(width * height, 6));
 }
 

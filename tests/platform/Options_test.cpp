@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/Options.h"
+#include "platform/machine/Options.h"
 
 namespace {
 

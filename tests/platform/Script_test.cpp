@@ -5,13 +5,13 @@
 #include <fstream>
 
 #include "MachineFixture.h"
-#include "platform/Clock.h"
+#include "platform/machine/Clock.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
-#include "platform/Keyboard.h"
+#include "platform/machine/Keyboard.h"
 #include "platform/MouseDrv.h"
 #include "platform/Session.h"
-#include "platform/backend/headless/Script.h"
+#include "platform/machine/Script.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Keyboard.h"
+#include "platform/machine/Keyboard.h"
 #include "platform/backend/sdl/SdlKeys.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Clock.h"
+#include "platform/machine/Clock.h"
 #include "platform/Dpmi.h"
 #include "platform/Ports.h"
-#include "platform/SoundCard.h"
+#include "platform/sound/SoundCard.h"
 #include "platform/sound/ClockedSource.h"
 
 namespace {

@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "MachineFixture.h"
-#include "platform/Clock.h"
+#include "platform/machine/Clock.h"
 #include "platform/Crt.h"
-#include "platform/ToneLog.h"
+#include "platform/Speaker.h"
+#include "platform/machine/ToneLog.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "support/ProgramState.h"
 #include "platform/Graph.h"
 #include "platform/MouseDrv.h"
-#include "platform/MouseHw.h"
+#include "platform/machine/MouseHost.h"
 #include "platform/Rtl.h"
 #include "pointer/DPMIMOUS.h"
 #include "pointer/Mouse.h"
@@ -37,7 +37,7 @@ protected:
 // YesMouse (two buttons only) is the main program's test of MouseType.
 TEST_F(MouseUnit, AnyButtonCountGivesAWorkingPointer) {
     for (const std::uint16_t count : {2, 3, 0xFFFF}) {
-        MouseHw::SetButtonCount(count);
+        MouseHost::SetButtonCount(count);
         Mouse::InitMouse();
         EXPECT_EQ(Mouse::MouseError, 0);
         EXPECT_TRUE(Mouse::MouseDriver);
@@ -45,7 +45,7 @@ TEST_F(MouseUnit, AnyButtonCountGivesAWorkingPointer) {
         EXPECT_EQ(static_cast<std::uint16_t>(Mouse::MouseType), count);
         // Whatever the count, the pointer shows and reads through the driver.
         Mouse::ShowMouse();
-        EXPECT_TRUE(MouseHw::Current().visible) << count;
+        EXPECT_TRUE(MouseHost::Current().visible) << count;
         MovePointer(200, 100);
         Mouse::ReadMouse();
         EXPECT_EQ(Mouse::MouseX, 200) << count;
@@ -58,7 +58,7 @@ TEST_F(MouseUnit, HidesAndShowsNest) {
     Mouse::ShowMouse();
     EXPECT_EQ(Mouse::MouseState, 0);
     EXPECT_TRUE(Mouse::MouseVisible);
-    EXPECT_TRUE(MouseHw::Current().visible);
+    EXPECT_TRUE(MouseHost::Current().visible);
     Mouse::ShowMouse();  // a shown pointer stays at 0
     EXPECT_EQ(Mouse::MouseState, 0);
     Mouse::HideMouse();
@@ -66,10 +66,10 @@ TEST_F(MouseUnit, HidesAndShowsNest) {
     Mouse::ShowMouse();
     EXPECT_EQ(Mouse::MouseState, -1);
     EXPECT_FALSE(Mouse::MouseVisible);
-    EXPECT_FALSE(MouseHw::Current().visible);
+    EXPECT_FALSE(MouseHost::Current().visible);
     Mouse::ShowMouse();
     EXPECT_TRUE(Mouse::MouseVisible);
-    EXPECT_TRUE(MouseHw::Current().visible);
+    EXPECT_TRUE(MouseHost::Current().visible);
     for (int i = 0; i < 40000; ++i) Mouse::HideMouse();
     EXPECT_EQ(Mouse::MouseState, -32767);
 }
@@ -149,7 +149,7 @@ TEST_F(MouseUnit, AHeldButtonIsOnePressAndASecondButtonAnother) {
 TEST_F(MouseUnit, ShapesReachTheDriverWithTheirHotSpots) {
     Mouse::ShowMouse();
     Mouse::MouseGraphicCursor(Mouse::MouseRightHand);
-    MouseHw::View view = MouseHw::Current();
+    MouseHost::View view = MouseHost::Current();
     EXPECT_EQ(view.hot_x, 15);
     EXPECT_EQ(view.hot_y, 7);
     EXPECT_EQ(view.masks[5], 0x0001);       // screen mask row 5
@@ -160,7 +160,7 @@ TEST_F(MouseUnit, ShapesReachTheDriverWithTheirHotSpots) {
     Mouse::MouseGraphicCursor(40);           // beyond the table: the last entry
     EXPECT_EQ(Mouse::M.MouseGShape, 18);
     Mouse::MouseGraphicCursor(Mouse::MouseStandard);
-    view = MouseHw::Current();
+    view = MouseHost::Current();
     EXPECT_EQ(view.hot_x, 1);
     EXPECT_EQ(view.hot_y, 0);
     EXPECT_EQ(view.masks[0], 0x9FFF);
@@ -171,14 +171,14 @@ TEST_F(MouseUnit, ShapesReachTheDriverWithTheirHotSpots) {
 TEST_F(MouseUnit, AreaAndPageGoToTheDriver) {
     Mouse::ShowMouse();
     Mouse::SetMouseArea(100, 80, 300, 339);
-    EXPECT_TRUE(MouseHw::Current().visible);
+    EXPECT_TRUE(MouseHost::Current().visible);
     MovePointer(0, 400);
     EXPECT_EQ(DriverPosition(), (std::pair{100, 339}));
     Mouse::SetMousePosition(500, 10);
     EXPECT_EQ(Mouse::MouseX, 300);
     EXPECT_EQ(Mouse::MouseY, 80);
     Mouse::SetMousePage(1);
-    EXPECT_EQ(MouseHw::Current().page, 1);
+    EXPECT_EQ(MouseHost::Current().page, 1);
 }
 
 // Exit procedures run last-installed first: main, mouse, hook.
@@ -211,7 +211,7 @@ TEST_F(MouseUnit, ExitChainRunsMainThenMouseThenHook) {
     EXPECT_EQ(code, 0);
     // The mouse's exit hid the pointer between the two; the hook chained on.
     EXPECT_EQ(exit_log, (std::vector<std::string>{"main: shown", "first: hidden"}));
-    EXPECT_FALSE(MouseHw::Current().visible);
+    EXPECT_FALSE(MouseHost::Current().visible);
     EXPECT_EQ(Rtl::ExitProc, nullptr);
 }
 

@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/KeyMap.h"
-#include "platform/Keyboard.h"
-#include "platform/MouseHw.h"
-#include "platform/backend/headless/Script.h"
+#include "platform/machine/Clock.h"
+#include "platform/machine/KeyMap.h"
+#include "platform/machine/Keyboard.h"
+#include "platform/machine/MouseHost.h"
+#include "platform/machine/Script.h"
 
 MachineTest::MachineTest(korvel_test::MachineOptions options) {
     config.source = options.source;
@@ -47,9 +47,9 @@ void MachineTest::Type(std::string_view text) {
     }
 }
 
-void MachineTest::MovePointer(int x, int y) { MouseHw::MoveTo(x, y); }
+void MachineTest::MovePointer(int x, int y) { MouseHost::MoveTo(x, y); }
 
-void MachineTest::Button(std::uint16_t bit, bool down) { MouseHw::SetButton(bit, down); }
+void MachineTest::Button(std::uint16_t bit, bool down) { MouseHost::SetButton(bit, down); }
 
 void MachineTest::PlayScript(std::string_view text) {
     std::vector<Script::Event> events;

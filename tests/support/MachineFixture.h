@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "TempDir.h"
-#include "platform/Machine.h"
+#include "platform/machine/Machine.h"
 
 namespace korvel_test {
 

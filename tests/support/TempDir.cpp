@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/Drives.h"
+#include "platform/machine/Drives.h"
 
 namespace korvel_test {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Clock.h"
+#include "platform/machine/Clock.h"
 #include "platform/Dpmi.h"
-#include "platform/Machine.h"
+#include "platform/machine/Machine.h"
 
 namespace SoundCard {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Machine.h"
+#include "platform/machine/Machine.h"
 #include "platform/MouseDrv.h"
-#include "platform/MouseHw.h"
+#include "platform/machine/MouseHost.h"
 #include "platform/Session.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/sdl/SdlKeys.h"
@@ -49,7 +49,7 @@ struct Shown {
     bool graphics = false;
     int width = 0, height = 0;
     std::uint64_t generation = 0;
-    MouseHw::View pointer;
+    MouseHost::View pointer;
     friend bool operator==(const Shown&, const Shown&) = default;
 };
 
@@ -82,7 +82,7 @@ public:
             now.width = Screen::Width();
             now.height = Screen::Height();
             now.generation = Screen::Generation();
-            now.pointer = MouseHw::Current();
+            now.pointer = MouseHost::Current();
         }
         if (now == shown_ && !exposed_) return;
         shown_ = now;
@@ -96,7 +96,7 @@ public:
         if (!pixels) return;
         if (now.width != width_ || now.height != height_) Resize(now.width, now.height);
         frame_.assign(pixels, pixels + static_cast<std::size_t>(width_) * height_);
-        MouseHw::DrawPointer(now.pointer, frame_.data(), width_, height_);
+        MouseHost::DrawPointer(now.pointer, frame_.data(), width_, height_);
         const auto& palette = Screen::Palette();
         void* texels = nullptr;
         int pitch_bytes = 0;
@@ -159,11 +159,11 @@ private:
             break;
         case SDL_KEYDOWN: SdlKeys::KeyDown(e.key); break;
         case SDL_TEXTINPUT: SdlKeys::TextInput(e.text); break;
-        case SDL_MOUSEMOTION: MouseHw::MoveTo(e.motion.x, e.motion.y); break;
+        case SDL_MOUSEMOTION: MouseHost::MoveTo(e.motion.x, e.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            MouseHw::MoveTo(e.button.x, e.button.y);
-            MouseHw::SetButton(ButtonBit(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+            MouseHost::MoveTo(e.button.x, e.button.y);
+            MouseHost::SetButton(ButtonBit(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
             break;
         default: break;
         }
@@ -172,7 +172,7 @@ private:
     // When the program places the pointer, the host pointer goes there too,
     // so the next motion does not jump back.
     void FollowProgramPointer() {
-        MouseHw::View view = MouseHw::Current();
+        MouseHost::View view = MouseHost::Current();
         if (view.placed == placed_) return;
         placed_ = view.placed;
         if (!(SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MOUSE_FOCUS)) return;

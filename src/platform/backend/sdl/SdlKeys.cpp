@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/KeyMap.h"
-#include "platform/Keyboard.h"
+#include "platform/machine/KeyMap.h"
+#include "platform/machine/Keyboard.h"
 
 namespace SdlKeys {
 namespace {

@@ -1,5 +1,5 @@
 // Drives: drive letters over host directories, and DOS names over host paths.
-#include "platform/Drives.h"
+#include "platform/machine/Drives.h"
 
 #include <dirent.h>
 #include <pwd.h>

@@ -1,6 +1,6 @@
 // The machine as a whole: reading the command line, booting the devices in
 // order, running the program and shutting down again.
-#include "platform/Machine.h"
+#include "platform/machine/Machine.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -10,19 +10,19 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "platform/Clock.h"
+#include "platform/machine/Clock.h"
 #include "platform/Dpmi.h"
-#include "platform/Drives.h"
-#include "platform/Keyboard.h"
-#include "platform/MachineInternal.h"
-#include "platform/MouseHw.h"
-#include "platform/Options.h"
-#include "platform/Programs.h"
+#include "platform/machine/Drives.h"
+#include "platform/machine/Keyboard.h"
+#include "platform/machine/MachineInternal.h"
+#include "platform/machine/MouseHost.h"
+#include "platform/machine/Options.h"
+#include "platform/machine/Programs.h"
 #include "platform/Rtl.h"
-#include "platform/SoundCard.h"
-#include "platform/ToneLog.h"
+#include "platform/sound/SoundCard.h"
+#include "platform/machine/ToneLog.h"
 #include "platform/backend/Backend.h"
-#include "platform/backend/headless/Script.h"
+#include "platform/machine/Script.h"
 #include "platform/graph/Screen.h"
 
 namespace Machine {
@@ -111,7 +111,7 @@ void Boot(const Config& config) {
     Internal::ResetLeave(config.passes, config.seconds);
     Keyboard::Clear();
     ToneLog::Clear();
-    MouseHw::Configure(config.mouse);
+    MouseHost::Configure(config.mouse);
     Script::Stop();
     std::vector<Script::Event> script;
     if (!config.script.empty()) script = LoadScript(config.script);

@@ -15,6 +15,10 @@ namespace Machine::Internal {
 void ResetLeave(std::int64_t passes, double seconds);
 // Sets the leave request once --seconds of program clock have passed.
 void CheckTimeLimit();
+// True once leave was asked for (the --seconds limit checked first).
+bool Leaving();
+// One run-loop pass ended (counted for --passes).
+void CountPass();
 // The time (machine clock) at which leave was first requested, or -1.
 std::int64_t LeaveRequestedAt_us();
 // SIGINT and SIGTERM ask for the leave; a second signal ends the process.

@@ -1,5 +1,5 @@
 // Input scripts: parsing into timed events, and playing them on the clock.
-#include "platform/backend/headless/Script.h"
+#include "platform/machine/Script.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "platform/KeyMap.h"
-#include "platform/Keyboard.h"
-#include "platform/Machine.h"
-#include "platform/MouseHw.h"
+#include "platform/machine/KeyMap.h"
+#include "platform/machine/Keyboard.h"
+#include "platform/machine/Machine.h"
+#include "platform/machine/MouseHost.h"
 #include "platform/graph/Screen.h"
 
 namespace Script {
@@ -165,9 +165,9 @@ std::deque<Event> playing;
 void Apply(const Event& e) {
     switch (e.kind) {
     case Event::Kind::Key: Keyboard::Push(e.ch, e.scan); break;
-    case Event::Kind::Move: MouseHw::MoveTo(e.x, e.y); break;
-    case Event::Kind::Press: MouseHw::SetButton(e.button, true); break;
-    case Event::Kind::Release: MouseHw::SetButton(e.button, false); break;
+    case Event::Kind::Move: MouseHost::MoveTo(e.x, e.y); break;
+    case Event::Kind::Press: MouseHost::SetButton(e.button, true); break;
+    case Event::Kind::Release: MouseHost::SetButton(e.button, false); break;
     case Event::Kind::Snapshot:
         if (!Screen::WritePng(e.path)) std::cerr << "korvel: cannot write snapshot " << e.path << "\n";
         break;

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/Clock.h"
+#include "platform/machine/Clock.h"
 
 namespace Clock {
 namespace {

@@ -1,4 +1,4 @@
-// MouseHw: the host side of the mouse driver: what the backends and the
+// MouseHost: the host side of the mouse driver: what the backends and the
 // input script feed in (pointer motion, buttons) and what they draw (the
 // driver's pointer). Internal to the platform.
 #pragma once
@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace MouseHw {
+namespace MouseHost {
 
 // At boot: a driver present or not (--no-mouse), 2 buttons, reset state.
 void Configure(bool installed);
@@ -36,4 +36,4 @@ View Current();
 // driver did: the screen mask ANDs, the pointer mask XORs with colour 15.
 void DrawPointer(const View& view, std::uint8_t* pixels, int width, int height);
 
-}  // namespace MouseHw
+}  // namespace MouseHost

@@ -1,6 +1,6 @@
 // The command line of the machine: every option and its value checked here,
 // so that a mistake is reported before any device starts.
-#include "platform/Options.h"
+#include "platform/machine/Options.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,6 +1,6 @@
 // The BIOS key table: for every key, the code it put in the queue alone and
 // with Shift, Ctrl or Alt (scan code in the high byte, character in the low).
-#include "platform/KeyMap.h"
+#include "platform/machine/KeyMap.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Machine.h"
+#include "platform/machine/Machine.h"
 
 namespace Options {
 

@@ -1,6 +1,6 @@
 // The sound card of the machine: which source feeds it, and the ports it
 // answers. With no card the DMA controller on the board still answers.
-#include "platform/SoundCard.h"
+#include "platform/sound/SoundCard.h"
 
 #include <charconv>
 #include <iostream>

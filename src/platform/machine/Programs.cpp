@@ -1,9 +1,9 @@
 // Programs: the table of host programs standing in for DOS ones.
-#include "platform/Programs.h"
+#include "platform/machine/Programs.h"
 
 #include <map>
 
-#include "platform/Drives.h"
+#include "platform/machine/Drives.h"
 
 namespace Programs {
 namespace {

@@ -1,6 +1,6 @@
 // The BIOS keyboard queue: keystrokes as (character, scan code) pairs; a key
 // without a character is read as 0 and then its scan code.
-#include "platform/Keyboard.h"
+#include "platform/machine/Keyboard.h"
 
 #include <deque>
 #include <optional>

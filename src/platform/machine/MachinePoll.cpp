@@ -6,11 +6,11 @@
 #include <iostream>
 #include <thread>
 
-#include "platform/Clock.h"
-#include "platform/Machine.h"
-#include "platform/MachineInternal.h"
+#include "platform/machine/Clock.h"
+#include "platform/machine/Machine.h"
+#include "platform/machine/MachineInternal.h"
 #include "platform/backend/Backend.h"
-#include "platform/backend/headless/Script.h"
+#include "platform/machine/Script.h"
 
 namespace Machine {
 namespace {

@@ -13,6 +13,11 @@ struct Entry {
     friend bool operator==(const Entry&, const Entry&) = default;
 };
 
+// The speaker changed to hz (0: silent) now.
+void Record(std::uint16_t hz);
+// What the speaker plays: the last change, 0 before any.
+std::uint16_t Sounding_hz();
+
 const std::vector<Entry>& Entries();
 void Clear();
 

@@ -1,0 +1,91 @@
+// The leave request: set by the machine (limits, signals, window, script)
+// and read by the program as if the operator had asked to leave.
+#include <atomic>
+#include <csignal>
+#include <unistd.h>
+
+#include "platform/machine/Clock.h"
+#include "platform/machine/Machine.h"
+#include "platform/machine/MachineInternal.h"
+
+namespace {
+
+std::atomic<bool> leave{false};
+std::int64_t leave_at_us = -1;
+// Set from the signal handler; only a lock-free atomic is safe there.
+std::atomic<int> signals_seen{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+std::int64_t pass_limit = 0;
+std::int64_t passes_done = 0;
+std::int64_t seconds_limit_us = 0;
+
+struct sigaction old_int {}, old_term {};
+bool handlers_installed = false;
+
+extern "C" void OnSignal(int signal_number) {
+    // A second signal while the first leave is pending ends the process:
+    // the program may be waiting in a dialog that never looks at the request.
+    if (signals_seen.fetch_add(1) >= 1) _exit(128 + signal_number);
+}
+
+void NoteSignals() {
+    if (signals_seen.load() > 0 && !leave.load()) Machine::RequestLeave();
+}
+
+}  // namespace
+
+void Machine::RequestLeave() {
+    if (!leave.exchange(true)) leave_at_us = Clock::Now_us();
+}
+
+namespace Machine::Internal {
+
+void ResetLeave(std::int64_t passes, double seconds) {
+    leave = false;
+    leave_at_us = -1;
+    signals_seen = 0;
+    pass_limit = passes;
+    passes_done = 0;
+    seconds_limit_us = static_cast<std::int64_t>(seconds * 1e6);
+}
+
+void CheckTimeLimit() {
+    NoteSignals();
+    if (seconds_limit_us > 0 && Clock::Now_us() >= seconds_limit_us) RequestLeave();
+}
+
+bool Leaving() {
+    CheckTimeLimit();
+    return leave.load();
+}
+
+void CountPass() {
+    ++passes_done;
+    if (pass_limit > 0 && passes_done >= pass_limit) Machine::RequestLeave();
+}
+
+std::int64_t LeaveRequestedAt_us() {
+    NoteSignals();
+    return leave_at_us;
+}
+
+void InstallSignalHandlers() {
+    if (handlers_installed) return;
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, &old_int);
+    sigaction(SIGTERM, &action, &old_term);
+    handlers_installed = true;
+}
+
+void RestoreSignalHandlers() {
+    if (!handlers_installed) return;
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGTERM, &old_term, nullptr);
+    handlers_installed = false;
+}
+
+}  // namespace Machine::Internal
