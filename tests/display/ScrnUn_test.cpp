@@ -123,6 +123,21 @@ TEST_F(Keycombo, ALeftThenARightClickInTheWaterfallEndsTheMeasurement) {
     });
 }
 
+// Row 80 is the waterfall's first: a click there measures; row 79 is the
+// header's, which only the hit map answers.
+TEST_F(Keycombo, TheWaterfallStartsAtRowEighty) {
+    RunStarted([&] {
+        Mouse::SetMouseArea(0, 0, 639, 349);
+        for (const auto& [y, waterfall] : {std::pair{79, false}, std::pair{80, true}}) {
+            Varibl::leftbut = false;
+            MouseFlg = 0xBEEF;
+            Click(300, y, Mouse::MouseLeftButton);
+            EXPECT_EQ(Varibl::leftbut, waterfall) << "row " << y;
+            EXPECT_EQ(MouseFlg, waterfall ? 0xBEEF : 0) << "row " << y;
+        }
+    });
+}
+
 TEST_F(Keycombo, ARightClickWithoutALeftOneDoesNothing) {
     RunStarted([&] {
         Click(350, 200, Mouse::MouseRightButton);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/Rtl.h"
 #include "platform/sound/SoundCard.h"
 #include "platform/sound/AudioSource.h"
+#include "platform/machine/Clock.h"
 #include "pointer/Mouse.h"
 #include "support/MachineFixture.h"
 #include "support/ProgramState.h"
@@ -102,6 +104,54 @@ TEST_F(TimerTest, IntervalAcrossAChangeOfMinuteAndHour) {
     EXPECT_EQ(FFTUn::EndTime - FFTUn::StartTime, 25);
 }
 
+// A card whose samples never come: the transfer never starts.
+class StalledSource final : public SoundCard::AudioSource {
+public:
+    void SetPeriod(std::uint32_t, std::int64_t) override {}
+    std::uint64_t Ready(std::int64_t) override { return 0; }
+    void Read(std::span<std::uint8_t>) override {}
+    void Skip(std::uint64_t) override {}
+};
+
+// Silence by the machine clock, one sample a period, that can stop after a
+// given number of samples and go on from a later moment as if the clock had
+// stood still in between. Lets a test put the card's count on an exact value.
+class HeldSource final : public SoundCard::AudioSource {
+public:
+    void SetPeriod(std::uint32_t period_us, std::int64_t now_us) override {
+        period_us_ = period_us;
+        anchor_us_ = now_us - static_cast<std::int64_t>(taken_ * period_us_);
+    }
+    std::uint64_t Ready(std::int64_t now_us) override {
+        if (stop_at_ && go_on_us_ && now_us >= *go_on_us_) {
+            anchor_us_ = *go_on_us_ - static_cast<std::int64_t>(taken_ * period_us_);
+            stop_at_.reset();
+            go_on_us_.reset();
+        }
+        std::uint64_t due = now_us > anchor_us_ ? static_cast<std::uint64_t>(now_us - anchor_us_) / period_us_ : 0;
+        if (stop_at_) due = std::min(due, *stop_at_);
+        return due > taken_ ? due - taken_ : 0;
+    }
+    void Read(std::span<std::uint8_t> samples) override {
+        std::fill(samples.begin(), samples.end(), 128);
+        taken_ += samples.size();
+    }
+    void Skip(std::uint64_t count) override { taken_ += count; }
+
+    void StopAfter(std::uint64_t samples) {
+        stop_at_ = taken_ + samples;
+        go_on_us_.reset();
+    }
+    void GoOnAt(std::int64_t time_us) { go_on_us_ = time_us; }
+
+private:
+    std::uint32_t period_us_ = 1;
+    std::int64_t anchor_us_ = 0;  // when sample 0 was due
+    std::uint64_t taken_ = 0;
+    std::optional<std::uint64_t> stop_at_;
+    std::optional<std::int64_t> go_on_us_;
+};
+
 // ---------------------------------------------------------------- finding the card and DMA
 
 class CaptureTest : public MachineTest {
@@ -139,24 +189,24 @@ protected:
         return static_cast<std::uint16_t>(low | high << 8);
     }
 
-    // Lets the card run until its count is near `target` (within a few
-    // samples: one read takes a millisecond, eight samples).
-    static void RunCardTo(std::uint16_t target) {
-        const std::uint16_t now = Count();
-        const int samples = (now - target + 8192) % 8192;
-        const int ms = samples * 122 / 1000 - 1;
-        if (ms > 0) Crt::Delay(static_cast<std::uint16_t>(ms));
+    // A card fed by a source the test can stop (see RunCardTo).
+    void UseHeldCard() {
+        auto source = std::make_unique<HeldSource>();
+        held_ = source.get();
+        SoundCard::ConfigureWith(std::move(source));
     }
 
-};
+    // Lets the card run until its count reads exactly `target` (a read takes
+    // a millisecond, eight samples, so the source stops there), then holds
+    // it there for `hold_ms` more of machine time before the samples go on.
+    void RunCardTo(std::uint16_t target, std::uint32_t hold_ms = 0) {
+        ASSERT_NE(held_, nullptr) << "UseHeldCard first";
+        held_->StopAfter(static_cast<std::uint64_t>((Count() - target + 8192) % 8192));
+        for (int reads = 0; Count() != target; ++reads) ASSERT_LT(reads, 2000) << "the count never reached " << target;
+        held_->GoOnAt(Clock::Now_us() + static_cast<std::int64_t>(hold_ms) * 1000);
+    }
 
-// A card whose samples never come: the transfer never starts.
-class StalledSource final : public SoundCard::AudioSource {
-public:
-    void SetPeriod(std::uint32_t, std::int64_t) override {}
-    std::uint64_t Ready(std::int64_t) override { return 0; }
-    void Read(std::span<std::uint8_t>) override {}
-    void Skip(std::uint64_t) override {}
+    HeldSource* held_ = nullptr;  // owned by the card
 };
 
 TEST_F(CaptureTest, FindsTheCardAtItsBasePort) {
@@ -293,18 +343,23 @@ INSTANTIATE_TEST_SUITE_P(Addresses, RingPlacement,
 // ---------------------------------------------------------------- waiting for a half
 
 struct WaitCase {
-    std::int16_t input_offset;  // the half expected next
+    std::int16_t input_offset;  // the half handed out last
     std::uint16_t count;        // the card's count when the wait starts
     std::int16_t cpu_percent;
     std::int16_t next_offset;   // the half handed out
+    bool at_once;               // the half is there already
 };
 
 class WaitForHalf : public CaptureTest, public ::testing::WithParamInterface<WaitCase> {};
 
+// The count stands still for the first 50 ms of the wait: a wait that must
+// end at once ends with it unmoved, one that must wait sees that count
+// again and again and must not end on it.
 TEST_P(WaitForHalf, LoadAndTheHalfHandedOut) {
     const WaitCase c = GetParam();
+    UseHeldCard();
     FindAndSetUp();
-    RunCardTo(c.count);
+    RunCardTo(c.count, 50);
     InputOffset = c.input_offset;
     FFTUn::WaitforInput();
     EXPECT_EQ(CPUpercent, c.cpu_percent);
@@ -313,16 +368,24 @@ TEST_P(WaitForHalf, LoadAndTheHalfHandedOut) {
     // The card is writing the other half now.
     const std::uint16_t now = Count();
     EXPECT_EQ(now < 0x1000, c.next_offset == 0) << now;
+    EXPECT_EQ(now == c.count, c.at_once) << now;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WaitForHalf,
-                         ::testing::Values(WaitCase{4096, 0x1800, 50, 0},     // a quarter of a half to wait
-                                           WaitCase{0, 0x1800, 150, 4096},    // that half already passed
-                                           WaitCase{0, 0x0800, 50, 4096},
-                                           WaitCase{4096, 0x0800, 150, 0},
-                                           WaitCase{4096, 0x0E14, 112, 0}));  // 12 % past the boundary
+                         ::testing::Values(WaitCase{4096, 0x1800, 50, 0, false},    // a quarter of a half to wait
+                                           WaitCase{0, 0x1800, 150, 4096, true},    // that half already passed
+                                           WaitCase{0, 0x0800, 50, 4096, false},
+                                           WaitCase{4096, 0x0800, 150, 0, true},
+                                           WaitCase{4096, 0x0E14, 112, 0, true},    // 12 % past the boundary
+                                           // On the boundary: 0x1000 is the first half's last count,
+                                           // 0x0FFF the second half's first.
+                                           WaitCase{4096, 0x1000, 100, 0, false},   // one sample to wait
+                                           WaitCase{0, 0x1000, 200, 4096, true},
+                                           WaitCase{0, 0x0FFF, 0, 4096, false},     // a whole half to wait
+                                           WaitCase{4096, 0x0FFF, 100, 0, true}));
 
 TEST_F(CaptureTest, PendingExportEndsTheWaitAtOnce) {
+    UseHeldCard();
     FindAndSetUp();
     RunCardTo(0x1800);
     InputOffset = 4096;
@@ -339,6 +402,7 @@ protected:
         CaptureTest::SetUp();
         korvel_test::StartGraphics();
         Mouse::InitMouse();
+        UseHeldCard();
         FindAndSetUp();
         RunCardTo(0x1800);
         InputOffset = 4096;  // a quarter of a half to wait

@@ -45,6 +45,21 @@ TEST_F(SignalToNoise, PeakOverTheMeanOfBothWindows) {
     EXPECT_NEAR(MaxSn, 50.0, 1e-9);
 }
 
+// The windows' four edge bins each at a level of their own, the bins just
+// beyond them loud: a window one bin shorter or longer at any end moves the mean.
+TEST_F(SignalToNoise, EachEdgeBinOfTheWindowsCountsOnce) {
+    Noise(500, 2.0);
+    SetBin(425, 10.0);
+    SetBin(450, 20.0);
+    SetBin(550, 30.0);
+    SetBin(575, 40.0);
+    Zmax = 500;
+    Max = 2000;
+    FFTUn::CalMaxSN();
+    const double mean = (48 * 2.0 + 10.0 + 20.0 + 30.0 + 40.0) / 52;
+    EXPECT_NEAR(SN, 20 * std::log10(2000 / mean) - 10, 1e-9);
+}
+
 struct EdgeCase {
     std::int16_t peak;
     double sn;

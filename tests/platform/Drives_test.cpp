@@ -73,21 +73,26 @@ TEST_F(DrivesTest, CurrentDriveAndDirectory) {
     Dos::GetDir(17, dir);  // no drive Q:: its root, as the run time answered
     EXPECT_EQ(dir, "Q:\\");
 
+    // In capitals whatever the host's case, and a name built on it is found.
     fs::current_path(c_ / "EME" / "Data");
     Dos::GetDir(0, dir);
-    EXPECT_EQ(dir, "C:\\EME\\Data");
+    EXPECT_EQ(dir, "C:\\EME\\DATA");
+    EXPECT_EQ(Drives::HostPath(dir + "\\..\\config.kvl"), (c_ / "EME" / "config.kvl").string());
 
     fs::current_path(d_);
     EXPECT_EQ(Drives::CurrentDrive(), 'D');
     Dos::GetDir(0, dir);
     EXPECT_EQ(dir, "D:\\");
 
-    // Outside every drive counts as C:, at its root.
+    // Outside every drive counts as C:, at its root: a plain name is C:\NAME,
+    // and there is nothing above it.
     fs::current_path(top_);
     EXPECT_EQ(Drives::CurrentDrive(), 'C');
     Dos::GetDir(0, dir);
     EXPECT_EQ(dir, "C:\\");
-    EXPECT_EQ(Drives::HostPath("X.TXT"), (top_ / "X.TXT").string());
+    EXPECT_EQ(Drives::HostPath("X.TXT"), (c_ / "X.TXT").string());
+    EXPECT_EQ(Drives::HostPath("eme\\CONFIG.KVL"), Drives::HostPath("C:\\EME\\config.kvl"));
+    EXPECT_EQ(Drives::HostPath("..\\c\\X.TXT"), "");
 }
 
 TEST_F(DrivesTest, NestedDrivesTakeTheDeepest) {

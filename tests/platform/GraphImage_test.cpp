@@ -1,11 +1,10 @@
 // Graph: rectangle save and restore, and the PNG of the visual page.
-#include <png.h>
-
-#include <cstdio>
-#include <memory>
+#include <string>
 #include <vector>
 
 #include "GraphTestSupport.h"
+#include "PngRead.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -142,50 +141,21 @@ TEST_F(GraphTest, GetImagePastTheScreenStoresColourZeroThere) {
     EXPECT_EQ(left[6], 0xFF);  // (1, 2)
 }
 
-struct PngDecoded {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> indices;
-    std::vector<png_color> palette;
-};
-
-PngDecoded ReadPng(const char* path) {
-    PngDecoded out;
-    std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path, "rb"), &std::fclose);
-    if (!file) return out;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file.get());
-    png_read_info(png, info);
-    out.width = static_cast<int>(png_get_image_width(png, info));
-    out.height = static_cast<int>(png_get_image_height(png, info));
-    png_colorp palette = nullptr;
-    int colours = 0;
-    png_get_PLTE(png, info, &palette, &colours);
-    out.palette.assign(palette, palette + colours);
-    png_set_packing(png);
-    out.indices.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-    for (int y = 0; y < out.height; ++y) png_read_row(png, out.indices.data() + y * out.width, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return out;
-}
-
-TEST_F(GraphTest, PngHoldsTheVisualPageInThePalette) {
+TEST_F(GraphTest, PngHoldsTheVisualPageInTheStandardPalette) {
     DrawTestCard();
     SetActivePage(1);
     PutPixel(0, 0, Yellow);  // on the page not shown
-    ASSERT_TRUE(Screen::WritePng("graph_visual_page.png"));
-    const PngDecoded png = ReadPng("graph_visual_page.png");
+    const korvel_test::TempDir dir;
+    const std::string path = (dir.Path() / "visual_page.png").string();
+    ASSERT_TRUE(Screen::WritePng(path));
+    korvel_test::Picture png;
+    ASSERT_TRUE(korvel_test::ReadPng(path, png));
     ASSERT_EQ(png.width, 640);
     ASSERT_EQ(png.height, 350);
-    ASSERT_EQ(png.palette.size(), 16u);
-    EXPECT_EQ(png.palette[14].red, 0xFF);
-    EXPECT_EQ(png.palette[14].green, 0xFF);
-    EXPECT_EQ(png.palette[14].blue, 0x55);
+    // Each colour number comes back only if its palette entry is the standard one.
     for (int y = 0; y < 350; ++y)
-        for (int x = 0; x < 640; ++x)
-            ASSERT_EQ(png.indices[static_cast<std::size_t>(y * 640 + x)], (x + 3 * y) % 16) << x << "," << y;
-    std::remove("graph_visual_page.png");
-    EXPECT_FALSE(Screen::WritePng("/nonexistent-dir/x.png"));
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(png.At(x, y), (x + 3 * y) % 16) << x << "," << y;
+    EXPECT_FALSE(Screen::WritePng((dir.Path() / "no-such-dir" / "x.png").string()));
 }
 
 }  // namespace

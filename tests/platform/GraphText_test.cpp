@@ -1,6 +1,9 @@
 // Graph: text styles, justification and widths in both fonts.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GraphTestSupport.h"
 
@@ -61,6 +64,90 @@ TEST_P(GraphJustify, InkSitsWhereTheJustificationPutsIt) {
 INSTANTIATE_TEST_SUITE_P(BothFonts, GraphJustify,
                          ::testing::Values(FontCase{DefaultFont, 1, 0, 1}, FontCase{SmallFont, 4, 3, 1},
                                            FontCase{SmallFont, 6, 4, 3}));
+
+// The cell of text drawn at (x, y) left/top, a string of '#' (ink) and '.'
+// a row, rows joined by newlines.
+std::string InkRows(int x, int y, int width, int height) {
+    std::string rows;
+    for (int row = y; row < y + height; ++row) {
+        for (int col = x; col < x + width; ++col) rows += graph_test::Visual(col, row) != 0 ? '#' : '.';
+        rows += '\n';
+    }
+    return rows;
+}
+
+struct GlyphCase {
+    std::uint16_t font, size;
+    char c;
+    std::vector<const char*> rows;  // the whole cell, TextWidth by TextHeight
+};
+
+// A few glyphs at each size the run screen draws: the bitmap font at size 1
+// and its store-button letters at size 0, the small font at 3 (S/N caption
+// marks), 4 (captions, scales) and 6 (azimuth and elevation).
+const GlyphCase kGlyphs[] = {
+    {DefaultFont, 0, 'L', {"#....", "#....", "#....", "#....", "#....", "####."}},
+    {DefaultFont, 0, 'T', {"#####.", "..#...", "..#...", "..#...", "..#...", "..#..."}},
+    {DefaultFont, 1, 'A', {"..###...", ".##.##..", "##...##.", "#######.", "##...##.", "##...##.", "##...##.", "........"}},
+    {DefaultFont, 1, 'g', {"........", "........", ".###.##.", "##..##..", "##..##..", ".#####..", "....##..", "#####..."}},
+    {DefaultFont, 1, '8', {".#####..", "##...##.", "##...##.", ".#####..", "##...##.", "##...##.", ".#####..", "........"}},
+    {SmallFont, 3, 'p', {"....", "....", "....", "....", "###.", "#.#.", "##..", "#..."}},
+    {SmallFont, 3, 'l', {".", ".", "#", "#", "#", "#", "#", "."}},
+    {SmallFont, 4, 'A', {".....", ".....", ".....", ".##..", "#..#.", "#..#.", "####.", "#..#.", "#..#.", ".....", "....."}},
+    {SmallFont, 4, 'g', {".....", ".....", ".....", ".....", ".....", ".###.", "#..#.", "#..#.", ".###.", "...#.", "###.."}},
+    {SmallFont, 4, '5', {".....", ".....", ".....", "####.", "#....", "###..", "...#.", "...#.", "###..", ".....", "....."}},
+    {SmallFont, 6, '8', {".......", ".......", ".......", ".......", ".###...", ".#..#..", "#...#..", ".###...", "#..#...",
+                         "#...#..", "#...#..", ".#..#..", ".###...", ".......", ".......", "......."}},
+    {SmallFont, 6, '-', {"......", "......", "......", "......", "......", "......", "......", "......", "......", "####..",
+                         "......", "......", "......", "......", "......", "......"}},
+};
+
+TEST_F(GraphTest, GlyphsDrawTheirPixelRowsAtEverySizeUsed) {
+    SetTextJustify(LeftText, TopText);
+    for (const GlyphCase& g : kGlyphs) {
+        ClearDevice();
+        SetTextStyle(g.font, HorizDir, g.size);
+        const std::string text(1, g.c);
+        OutTextXY(10, 10, text);
+        std::string expected;
+        for (const char* row : g.rows) expected += std::string(row) + '\n';
+        const std::string seen = InkRows(10, 10, TextWidth(text), TextHeight(text));
+        EXPECT_EQ(seen, expected) << "font " << g.font << " size " << g.size << " '" << g.c << "'";
+        // Nothing drawn outside the cell.
+        EXPECT_EQ(DrawnBox().count, static_cast<int>(std::count(expected.begin(), expected.end(), '#')));
+    }
+}
+
+// The S/N caption's "=" is drawn at size 3, where rounding can merge
+// strokes two grid rows apart.
+TEST_F(GraphTest, EqualsSignIsTwoStrokesAtEverySmallFontSize) {
+    for (const std::uint16_t size : {3, 4, 6}) {
+        ClearDevice();
+        SetTextStyle(SmallFont, HorizDir, size);
+        OutTextXY(10, 10, "=");
+        int strokes = 0;
+        bool previous_inked = false;
+        for (int y = 0; y < 40; ++y) {
+            const bool inked = !DrawnBox(0, y, 639, y).Empty();
+            if (inked && !previous_inked) ++strokes;
+            previous_inked = inked;
+        }
+        EXPECT_EQ(strokes, 2) << "size " << size;
+    }
+}
+
+TEST_F(GraphTest, EveryPrintableCharacterDrawsAtEverySizeUsed) {
+    SetViewPort(100, 100, 199, 199, true);
+    for (const auto& [font, size] : {std::pair{DefaultFont, 0}, {DefaultFont, 1}, {SmallFont, 3}, {SmallFont, 4}, {SmallFont, 6}}) {
+        SetTextStyle(font, HorizDir, static_cast<std::uint16_t>(size));
+        for (int c = 33; c <= 126; ++c) {
+            ClearViewPort();
+            OutTextXY(10, 10, std::string(1, static_cast<char>(c)));
+            EXPECT_FALSE(DrawnBox(100, 100, 199, 199).Empty())
+                << "font " << font << " size " << size << " character '" << static_cast<char>(c) << "'";
+        }
+    }
+}
 
 TEST_F(GraphTest, TextWidthAndHeightFollowFontAndSize) {
     SetTextStyle(DefaultFont, HorizDir, 1);

@@ -149,7 +149,12 @@ std::string CurrentDir(char letter) {
     std::string dir = std::string(1, l) + ":\\";
     std::vector<std::string> below;
     if (Inside(Root(l), HostCwd(), below)) {
-        for (std::size_t i = 0; i < below.size(); ++i) dir += (i ? "\\" : "") + below[i];
+        // In capitals, as DOS showed and compared directories; names still
+        // match the host's spelling case-insensitively.
+        for (std::size_t i = 0; i < below.size(); ++i) {
+            if (i > 0) dir += '\\';
+            for (const char c : below[i]) dir += Upper(c);
+        }
     }
     return dir;
 }
@@ -164,37 +169,22 @@ bool SameName(std::string_view a, std::string_view b) {
 std::string HostPath(std::string_view dos_name) {
     EnsureConfigured();
     std::string_view name = dos_name;
-    bool has_drive = false;
     char drive = 0;
     if (name.size() >= 2 && name[1] == ':' && IsLetter(name[0])) {
-        has_drive = true;
         drive = Upper(name[0]);
         name.remove_prefix(2);
+    } else {
+        drive = CurrentDrive();
     }
     const bool from_root = !name.empty() && IsSeparator(name[0]);
-    const std::string cwd = HostCwd();
 
-    // base is the floor no ".." may go below: the drive's directory, or the
-    // host current directory when it lies outside every drive.
-    std::string base;
+    // base, the drive's directory, is the floor no ".." may go below. A
+    // relative name starts in the drive's current directory: where the host
+    // is when inside the drive, else its root (as GetDir reports it).
+    const std::string base = Root(drive);
+    if (base.empty()) return {};
     std::vector<std::string> parts;
-    std::vector<std::string> below;
-    if (has_drive) {
-        base = Root(drive);
-        if (base.empty()) return {};
-        if (!from_root && Inside(base, cwd, below)) parts = below;
-    } else {
-        const std::string root = Root(CurrentDrive());
-        if (from_root) {
-            base = root;
-        } else if (Inside(root, cwd, below)) {
-            base = root;
-            parts = below;
-        } else {
-            base = cwd;
-        }
-        if (base.empty()) return {};
-    }
+    if (!from_root) Inside(base, HostCwd(), parts);
 
     bool exists = true;  // once a component is missing, nothing below it exists
     std::size_t i = 0;

@@ -24,9 +24,9 @@ std::string Root(char letter);
 // directory (the deepest when drives nest); 'C' when none does.
 char CurrentDrive();
 
-// Current directory of a drive as DOS showed it, "C:\EME\DATA": the host
-// current directory when it lies inside the drive, else the drive's root
-// ("D:\"). A drive that does not exist also reads as its root.
+// Current directory of a drive as DOS showed it, in capitals, "C:\EME\DATA":
+// the host current directory when it lies inside the drive, else the drive's
+// root ("D:\"). A drive that does not exist also reads as its root.
 std::string CurrentDir(char letter);
 
 // The host path for a DOS name. Backslashes (and slashes) separate
@@ -34,8 +34,9 @@ std::string CurrentDir(char letter);
 // directory, a missing one keeps the case given. "C:\X" and "C:X" stay inside
 // C:'s directory; a name that would climb out of its drive's directory with
 // "..", or that names no drive of the machine, is refused (empty result: DOS
-// answered "path not found"). A name without a drive is relative to the host
-// current directory.
+// answered "path not found"). A name without a drive is on the current
+// drive; a relative name starts in its drive's current directory, as
+// CurrentDir reports it (so with the host outside every drive, "X" is "C:\X").
 std::string HostPath(std::string_view dos_name);
 
 // Case-insensitive comparison of DOS names (ASCII letters only, as DOS).

@@ -1,14 +1,15 @@
-// Both fonts at every size the program uses, written to fonts_demo.png (and
-// a three-times enlarged fonts_demo_x3.png) in the working directory.
+// Usage: korvel_fontdemo OUT.png [SCALE]: both fonts at every size the run screen uses, and header captions, enlarged SCALE times.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "GraphTestSupport.h"
+#include "platform/Graph.h"
+#include "platform/graph/Screen.h"
 
 namespace {
 
 using namespace Graph;
-using graph_test::GraphTest;
 
 struct FontSize {
     std::uint16_t font, size;
@@ -33,7 +34,8 @@ void Button(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h) {
     Line(1, h - 1, w - 1, h - 1);
 }
 
-void DrawDemo() {
+// Returns the first row below what it drew.
+int DrawCharacterSets() {
     SetTextJustify(LeftText, TopText);
     SetColor(White);
     int y = 2;
@@ -50,10 +52,13 @@ void DrawDemo() {
             start = end;
         }
     }
-    // Run-screen captions in the small font, rows as the header puts them.
+    return y;
+}
+
+// Run-screen captions in the small font, rows as the header puts them.
+void DrawCaptions(int top) {
     SetTextStyle(SmallFont, HorizDir, 4);
     SetColor(LightGray);
-    const int top = y + 6;
     const char* pairs[][2] = {{"Setup", "& Help"}, {"Playback", "& Filter"}, {"Smooth", "Hamming"},
                               {"Integ", "(20)"}, {"Zoom", "Out"}, {"Color", "Level"}};
     for (int i = 0; i < 6; ++i) {
@@ -64,18 +69,24 @@ void DrawDemo() {
     OutTextXY(320, static_cast<std::int16_t>(top + 7), "CPU Time:");
     const char* menu[] = {"Find", "Record", "ClrScr", "Exit", "Auto"};
     for (int i = 0; i < 5; ++i) OutTextXY(400, static_cast<std::int16_t>(top + 9 * i), menu[i]);
+    OutTextXY(460, static_cast<std::int16_t>(top + 20), "S/N");
+    SetTextStyle(SmallFont, HorizDir, 3);
+    OutTextXY(460 + 19, static_cast<std::int16_t>(top + 20), "=");
+    SetTextStyle(SmallFont, HorizDir, 4);
     SetColor(Yellow);
     OutTextXY(460, static_cast<std::int16_t>(top), "0.3 0.5 1.5 2.7");
-    // Function-key buttons with their centred captions, and the store button.
-    const int buttons = top + 50;
+}
+
+// Function-key buttons with their centred captions, and the store button.
+void DrawButtons(int top) {
     for (int i = 0; i < 8; ++i) {
-        Button(static_cast<std::int16_t>(10 + 49 * i), static_cast<std::int16_t>(buttons), 15, 11);
+        Button(static_cast<std::int16_t>(10 + 49 * i), static_cast<std::int16_t>(top), 15, 11);
         SetColor(Black);
         SetTextStyle(SmallFont, HorizDir, 4);
         SetTextJustify(CenterText, CenterText);
         OutTextXY(7, 4, "F" + std::to_string(i + 1));
     }
-    Button(420, static_cast<std::int16_t>(buttons), 15, 11);
+    Button(420, static_cast<std::int16_t>(top), 15, 11);
     SetColor(Red);
     SetTextStyle(DefaultFont, HorizDir, 0);
     SetTextJustify(LeftText, TopText);
@@ -84,30 +95,38 @@ void DrawDemo() {
     SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
 }
 
-TEST_F(GraphTest, EveryPrintableCharacterDrawsAtEverySizeUsed) {
-    SetViewPort(100, 100, 199, 199, true);
-    for (const FontSize fs : kSizesUsed) {
-        SetTextStyle(fs.font, HorizDir, fs.size);
-        for (int c = 33; c <= 126; ++c) {
-            ClearViewPort();
-            OutTextXY(10, 10, std::string(1, static_cast<char>(c)));
-            EXPECT_FALSE(graph_test::DrawnBox(100, 100, 199, 199).Empty())
-                << "font " << fs.font << " size " << fs.size << " character '" << static_cast<char>(c) << "'";
-        }
-    }
-}
-
-TEST_F(GraphTest, FontDemoPicture) {
-    DrawDemo();
-    EXPECT_GT(graph_test::DrawnBox().count, 5000);
-    ASSERT_TRUE(Screen::WritePng("fonts_demo.png"));
-    const int w = Screen::Width(), h = Screen::Height(), scale = 3;
+bool WriteEnlarged(const std::string& path, int scale) {
+    const int w = Screen::Width(), h = Screen::Height();
     std::vector<std::uint8_t> big(static_cast<std::size_t>(w * scale) * static_cast<std::size_t>(h * scale));
     for (int y = 0; y < h * scale; ++y)
         for (int x = 0; x < w * scale; ++x)
             big[static_cast<std::size_t>(y) * static_cast<std::size_t>(w * scale) + static_cast<std::size_t>(x)] =
-                graph_test::Visual(x / scale, y / scale);
-    EXPECT_TRUE(Screen::WritePng("fonts_demo_x3.png", big.data(), w * scale, h * scale));
+                Screen::VisualPixels()[(y / scale) * w + x / scale];
+    return Screen::WritePng(path, big.data(), w * scale, h * scale);
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    const int scale = argc == 3 ? std::atoi(argv[2]) : 1;
+    if (argc < 2 || argc > 3 || scale < 1 || scale > 8) {
+        std::fprintf(stderr, "usage: korvel_fontdemo OUT.png [SCALE 1-8]\n");
+        return 2;
+    }
+    std::int16_t driver = Detect, mode = 0;
+    InitGraph(driver, mode, "");
+    if (GraphResult() != grOk || RegisterBGIfont(SmallFontData()) != SmallFont) {
+        std::fprintf(stderr, "korvel_fontdemo: no graphics\n");
+        return 1;
+    }
+    const int y = DrawCharacterSets();
+    DrawCaptions(y + 6);
+    DrawButtons(y + 56);
+    const bool written = WriteEnlarged(argv[1], scale);
+    CloseGraph();
+    if (!written) {
+        std::fprintf(stderr, "korvel_fontdemo: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
