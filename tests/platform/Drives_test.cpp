@@ -105,13 +105,32 @@ TEST_F(DrivesTest, NestedDrivesTakeTheDeepest) {
     EXPECT_EQ(dir, "C:\\EME");
 }
 
-TEST_F(DrivesTest, CIsTheHomeDirectoryByDefault) {
-    Drives::Configure({{'D', d_.string()}});
-    const char* home = std::getenv("HOME");
-    ASSERT_NE(home, nullptr);
-    EXPECT_EQ(Drives::Root('C'), fs::weakly_canonical(home).string());
+TEST_F(DrivesTest, CIsTheHomeDirectoryByDefaultOrWhereKorvelStartedOutsideIt) {
+    const char* real_home = std::getenv("HOME");
+    const std::string saved_home = real_home ? real_home : "";
+    setenv("HOME", top_.c_str(), 1);
+
+    Drives::Configure({{'D', d_.string()}});  // started in C:\EME, inside home
+    EXPECT_EQ(Drives::Root('C'), top_.string());
     EXPECT_EQ(Drives::Root('d'), d_.string());
     EXPECT_EQ(Drives::Root('A'), "");
+
+    fs::current_path(d_);  // inside drive D:
+    Drives::Configure({{'D', d_.string()}});
+    EXPECT_EQ(Drives::Root('C'), top_.string());
+
+    // Started outside home and every drive: the files stay where it started.
+    setenv("HOME", (c_ / "EME" / "Data").c_str(), 1);
+    fs::current_path(c_ / "EME");
+    Drives::Configure({{'D', d_.string()}});
+    EXPECT_EQ(Drives::Root('C'), (c_ / "EME").string());
+    EXPECT_EQ(Drives::HostPath("config.kvl"), (c_ / "EME" / "config.kvl").string());
+    std::string dir;
+    Dos::GetDir(0, dir);
+    EXPECT_EQ(dir, "C:\\");
+
+    if (real_home) setenv("HOME", saved_home.c_str(), 1);
+    else unsetenv("HOME");
 }
 
 TEST_F(DrivesTest, FreeSpaceOfADrive) {

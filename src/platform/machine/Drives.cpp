@@ -118,7 +118,14 @@ void Configure(const std::vector<std::pair<char, std::string>>& letter_dirs) {
     roots.clear();
     for (const auto& [letter, dir] : letter_dirs)
         if (IsLetter(letter) && !dir.empty()) roots[Upper(letter)] = Canonical(dir);
-    if (!roots.contains('C')) roots['C'] = Canonical(HomeDirectory());
+    if (roots.contains('C')) return;
+    // C: is the home directory; started outside it and outside every drive
+    // given, KORVEL keeps its files where it was started, so C: is there.
+    const std::string home = Canonical(HomeDirectory()), cwd = HostCwd();
+    std::vector<std::string> below;
+    bool inside_a_drive = Inside(home, cwd, below);
+    for (const auto& [letter, root] : roots) inside_a_drive = inside_a_drive || Inside(root, cwd, below);
+    roots['C'] = inside_a_drive || cwd.empty() ? home : Canonical(cwd);
 }
 
 std::string Root(char letter) {

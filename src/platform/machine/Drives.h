@@ -13,7 +13,8 @@ namespace Drives {
 
 // Sets the drives from `--drive L=DIR` (letters in either case, relative
 // directories taken from the host current directory). C: is the user's home
-// directory unless given. Called by the machine at boot; before any call the
+// directory unless given, or the host current directory when that lies
+// outside the home directory and every drive given. Called by the machine at boot; before any call the
 // machine has C: alone.
 void Configure(const std::vector<std::pair<char, std::string>>& letter_dirs);
 
