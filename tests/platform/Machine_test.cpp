@@ -88,6 +88,16 @@ TEST_F(SecondsLimit, LeaveAfterTheGivenProgramTime) {
     EXPECT_TRUE(Session::LeaveRequested());
 }
 
+class TinySecondsLimit : public MachineTest {
+protected:
+    TinySecondsLimit() { config.seconds = 1e-7; }
+};
+
+TEST_F(TinySecondsLimit, ALimitBelowTheClocksTickStillActs) {
+    Run_ms(1);
+    EXPECT_TRUE(Session::LeaveRequested());
+}
+
 TEST_F(MachinePoll, NoLimitsNoLeave) {
     Run_ms(5000);
     for (int i = 0; i < 100; ++i) Session::PassCompleted();
@@ -97,7 +107,7 @@ TEST_F(MachinePoll, NoLimitsNoLeave) {
 }
 
 TEST_F(MachinePoll, SignalsAskForTheLeave) {
-    for (int signal_number : {SIGTERM, SIGINT}) {
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         Machine::Shutdown();
         Machine::Boot(config);
         EXPECT_FALSE(Session::LeaveRequested());
@@ -115,13 +125,21 @@ TEST_F(MachinePollDeathTest, ASecondSignalEndsTheProcess) {
             std::raise(SIGTERM);
         },
         ::testing::ExitedWithCode(128 + SIGTERM), "");
+    EXPECT_EXIT(
+        {
+            std::raise(SIGHUP);
+            std::raise(SIGHUP);
+        },
+        ::testing::ExitedWithCode(128 + SIGHUP), "");
 }
 
 TEST_F(MachinePoll, ShutdownGivesTheSignalsBack) {
     Machine::Shutdown();
-    struct sigaction now {};
-    sigaction(SIGTERM, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction now {};
+        sigaction(signal_number, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << signal_number;
+    }
     Machine::Boot(config);
 }
 
