@@ -159,7 +159,7 @@ int RunKorvel(std::vector<std::string> args, void (*program)() = &PassesUntilLea
     args.insert(args.begin(), "korvel");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
-    return Machine::Run(static_cast<int>(argv.size()), argv.data(), program);
+    return Machine::Run(static_cast<int>(argv.size()), argv.data(), program, "KORVEL 9.9t");
 }
 
 TEST(MachineRun, HeadlessRunEndsByItsLimits) {
@@ -221,7 +221,7 @@ TEST(MachineRun, BadOptionExitsTwoNamingIt) {
     EXPECT_EQ(RunKorvel({"--headless", "--passes", "many"}), 2);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("--passes"), std::string::npos);
-    EXPECT_NE(err.find("usage:"), std::string::npos);
+    EXPECT_EQ(err.find("usage:"), std::string::npos) << "what is wrong, not the whole usage";
 }
 
 TEST(MachineRun, ValuesFoundWrongAtBootExitTwoNamingTheOption) {
@@ -249,7 +249,8 @@ TEST(MachineRun, ASnapshotThatCannotBeWrittenIsNoSuccess) {
                          "/nonexistent/dir/end.png"},
                         &GraphicsUntilLeave),
               1);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("end.png"), std::string::npos);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("\"/nonexistent/dir/end.png\": No such file or directory"),
+              std::string::npos);
     Graph::CloseGraph();
     // A program that ends before it starts graphics (as without a sound card) keeps its code.
     ::testing::internal::CaptureStderr();
@@ -266,7 +267,7 @@ TEST(MachineRun, HelpAndVersionRunNoProgram) {
     EXPECT_EQ(RunKorvel({"--version"}), 0);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("usage:"), std::string::npos);
-    EXPECT_NE(out.find("KORVEL"), std::string::npos);
+    EXPECT_NE(out.find("KORVEL 9.9t\n"), std::string::npos);
     EXPECT_EQ(passes_run, -1);
 }
 
