@@ -178,7 +178,7 @@ TEST_F(CommandLine, AWindowWithoutADisplayIsAStartFailure) {
     }
     {
         // An invisible window the user asked for is theirs to have.
-        ScopedEnv chosen("SDL_VIDEODRIVER", "offscreen");
+        ScopedEnv chosen("SDL_VIDEODRIVER", "dummy");
         const ProcessResult r = Run(window_run);
         EXPECT_EQ(r.exit_code, 0) << r.err;
     }
