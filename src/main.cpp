@@ -2,4 +2,4 @@
 #include "engine/f.h"
 #include "platform/machine/Machine.h"
 
-int main(int argc, char** argv) { return Machine::Run(argc, argv, &f::Main); }
+int main(int argc, char** argv) { return Machine::Run(argc, argv, &f::Main, KORVEL_VERSION_TEXT); }

@@ -175,7 +175,7 @@ void operationgraphics() {
     Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
     Graph::GetTextSettings(oldstyle);
     Graph::SetColor(Graph::LightCyan);
-    Graph::OutTextXY(180, 0, "KORVEL 4.2y");
+    Graph::OutTextXY(180, 0, KORVEL_VERSION_TEXT);  // from the build
 
     // 2. Function-key row.
     F1label();

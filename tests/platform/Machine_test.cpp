@@ -88,6 +88,16 @@ TEST_F(SecondsLimit, LeaveAfterTheGivenProgramTime) {
     EXPECT_TRUE(Session::LeaveRequested());
 }
 
+class TinySecondsLimit : public MachineTest {
+protected:
+    TinySecondsLimit() { config.seconds = 1e-7; }
+};
+
+TEST_F(TinySecondsLimit, ALimitBelowTheClocksTickStillActs) {
+    Run_ms(1);
+    EXPECT_TRUE(Session::LeaveRequested());
+}
+
 TEST_F(MachinePoll, NoLimitsNoLeave) {
     Run_ms(5000);
     for (int i = 0; i < 100; ++i) Session::PassCompleted();
@@ -97,7 +107,7 @@ TEST_F(MachinePoll, NoLimitsNoLeave) {
 }
 
 TEST_F(MachinePoll, SignalsAskForTheLeave) {
-    for (int signal_number : {SIGTERM, SIGINT}) {
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         Machine::Shutdown();
         Machine::Boot(config);
         EXPECT_FALSE(Session::LeaveRequested());
@@ -115,13 +125,21 @@ TEST_F(MachinePollDeathTest, ASecondSignalEndsTheProcess) {
             std::raise(SIGTERM);
         },
         ::testing::ExitedWithCode(128 + SIGTERM), "");
+    EXPECT_EXIT(
+        {
+            std::raise(SIGHUP);
+            std::raise(SIGHUP);
+        },
+        ::testing::ExitedWithCode(128 + SIGHUP), "");
 }
 
 TEST_F(MachinePoll, ShutdownGivesTheSignalsBack) {
     Machine::Shutdown();
-    struct sigaction now {};
-    sigaction(SIGTERM, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction now {};
+        sigaction(signal_number, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << signal_number;
+    }
     Machine::Boot(config);
 }
 
@@ -141,7 +159,7 @@ int RunKorvel(std::vector<std::string> args, void (*program)() = &PassesUntilLea
     args.insert(args.begin(), "korvel");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
-    return Machine::Run(static_cast<int>(argv.size()), argv.data(), program);
+    return Machine::Run(static_cast<int>(argv.size()), argv.data(), program, "KORVEL 9.9t");
 }
 
 TEST(MachineRun, HeadlessRunEndsByItsLimits) {
@@ -203,7 +221,7 @@ TEST(MachineRun, BadOptionExitsTwoNamingIt) {
     EXPECT_EQ(RunKorvel({"--headless", "--passes", "many"}), 2);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("--passes"), std::string::npos);
-    EXPECT_NE(err.find("usage:"), std::string::npos);
+    EXPECT_EQ(err.find("usage:"), std::string::npos) << "what is wrong, not the whole usage";
 }
 
 TEST(MachineRun, ValuesFoundWrongAtBootExitTwoNamingTheOption) {
@@ -231,7 +249,8 @@ TEST(MachineRun, ASnapshotThatCannotBeWrittenIsNoSuccess) {
                          "/nonexistent/dir/end.png"},
                         &GraphicsUntilLeave),
               1);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("end.png"), std::string::npos);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("\"/nonexistent/dir/end.png\": No such file or directory"),
+              std::string::npos);
     Graph::CloseGraph();
     // A program that ends before it starts graphics (as without a sound card) keeps its code.
     ::testing::internal::CaptureStderr();
@@ -248,7 +267,7 @@ TEST(MachineRun, HelpAndVersionRunNoProgram) {
     EXPECT_EQ(RunKorvel({"--version"}), 0);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("usage:"), std::string::npos);
-    EXPECT_NE(out.find("KORVEL"), std::string::npos);
+    EXPECT_NE(out.find("KORVEL 9.9t\n"), std::string::npos);
     EXPECT_EQ(passes_run, -1);
 }
 

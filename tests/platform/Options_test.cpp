@@ -44,6 +44,8 @@ TEST(Options, EveryOptionTakesItsValues) {
         {{"--script", "in.txt"}, [](auto& p) { return p.config.script == "in.txt"; }},
         {{"--passes", "12"}, [](auto& p) { return p.config.passes == 12; }},
         {{"--seconds", "2.5"}, [](auto& p) { return p.config.seconds == 2.5; }},
+        {{"--seconds", "1e-7"}, [](auto& p) { return p.config.seconds == 1e-7; }},
+        {{"--seconds", "1e9"}, [](auto& p) { return p.config.seconds == 1e9; }},
         {{"--snapshot", "end.png"}, [](auto& p) { return p.config.snapshot == "end.png"; }},
         {{"--clock", "sim"}, [](auto& p) { return p.config.clock == Machine::ClockKind::Sim; }},
         {{"--clock", "real"}, [](auto& p) { return p.config.clock == Machine::ClockKind::Real; }},
@@ -92,6 +94,7 @@ TEST(Options, BadOptionsAndValuesNameTheOption) {
         {{"--seconds", "-2"}, "--seconds"},
         {{"--seconds", "soon"}, "--seconds"},
         {{"--seconds", "inf"}, "--seconds"},
+        {{"--seconds", "1000000001"}, "at most 1000000000"},
         {{"--snapshot"}, "--snapshot"},
         {{"--clock", "fast"}, "--clock"},
         {{"--clock", "sim", "--start", "2026-13-01T00:00:00"}, "--start"},
@@ -116,12 +119,16 @@ TEST(Options, BadOptionsAndValuesNameTheOption) {
     }
 }
 
-TEST(Options, UsageNamesEveryOption) {
-    const std::string usage = Options::Usage();
+TEST(Options, HelpExplainsEveryOptionInALine) {
+    const std::string help = Options::Help();
     for (const char* option : {"--source", "--list-devices", "--headless", "--script", "--passes", "--seconds",
                                "--snapshot", "--clock", "--start", "--no-mouse", "--scale", "--drive", "--mixer",
-                               "--help", "--version"})
-        EXPECT_NE(usage.find(option), std::string::npos) << option;
+                               "--help", "--version"}) {
+        const std::string line_start = std::string("\n  ") + option + " ";
+        EXPECT_NE(help.find(line_start), std::string::npos) << option << " has no line of its own";
+    }
+    for (const char* part : {"usage: korvel", "Keys:", "Alt-X", "Examples:", "SIGHUP"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
 }
 
 TEST(Options, StartTimeReadsAsFields) {

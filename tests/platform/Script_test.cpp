@@ -97,6 +97,39 @@ TEST(Script, BadLinesAreReportedWithTheirNumber) {
     }
 }
 
+TEST(Script, TimesStayWithinTheLongestSpan) {
+    // 10^9 s in all is the most a script may span, however the lines add up;
+    // past it is an error of the line that crosses, never a wrapped time.
+    const std::int64_t start_us = 5'000;
+    auto events = ParseOk("wait 1000000000\nquit\n", start_us);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].at_us, start_us + 1'000'000'000'000'000);
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1000000000.000001\n", "line 1"},
+        {"wait 1e308\n", "line 1"},
+        {"wait 9e12\nwait 9e12\n", "line 1"},
+        {"wait 600000000\nwait 600000000\n", "line 2"},
+        {"wait 1000000000\nwait 0.000001\n", "line 2"},
+        {"wait 999999999.95\nclick left 1 1\n", "line 2"},  // the click's hold crosses
+    };
+    for (auto [text, where] : cases) {
+        std::vector<Script::Event> parsed;
+        std::string error;
+        EXPECT_FALSE(Script::Parse(text, start_us, parsed, error)) << text;
+        EXPECT_NE(error.find(where), std::string::npos) << text << " gave " << error;
+        EXPECT_NE(error.find("1000000000 s"), std::string::npos) << error;
+    }
+}
+
+TEST(Script, BadBytesAreEchoedEscaped) {
+    std::vector<Script::Event> events;
+    std::string error;
+    EXPECT_FALSE(Script::Parse("key \x1b[2J\n", 0, events, error));
+    EXPECT_EQ(error, "line 1: unknown key \"\\x1b[2J\"");
+    EXPECT_FALSE(Script::Parse("type caf\xc3\xa9\n", 0, events, error));
+    EXPECT_EQ(error, "line 1: no key types \"\\xc3\"");
+}
+
 class ScriptPlay : public MachineTest {};
 
 TEST_F(ScriptPlay, KeysArriveAtTheirTime) {

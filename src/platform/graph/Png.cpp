@@ -1,8 +1,10 @@
 // PNG files of colour-index images, in the standard palette.
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/graph/Screen.h"
@@ -17,11 +19,20 @@ struct PngWriter {
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::vector<png_byte> row;
+    std::string error;  // why libpng gave up
     ~PngWriter() {
         if (png != nullptr) png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
         if (file != nullptr) std::fclose(file);
     }
 };
+
+extern "C" void OnPngError(png_structp png, png_const_charp message) {
+    const int write_errno = errno;
+    auto* w = static_cast<PngWriter*>(png_get_error_ptr(png));
+    // A failed write says more in the system's words ("No space left on device").
+    w->error = w->file != nullptr && std::ferror(w->file) && write_errno != 0 ? std::strerror(write_errno) : message;
+    png_longjmp(png, 1);
+}
 
 // No object with a destructor lives in this frame: libpng reports errors by longjmp.
 bool Encode(PngWriter& w, const std::uint8_t* pixels, int width, int height) {
@@ -46,22 +57,30 @@ bool Encode(PngWriter& w, const std::uint8_t* pixels, int width, int height) {
     return true;
 }
 
+bool Fail(std::string* reason, const std::string& why) {
+    if (reason != nullptr) *reason = why;
+    return false;
+}
+
 }  // namespace
 
-bool WritePng(const std::string& path, const std::uint8_t* pixels, int width, int height) {
-    if (pixels == nullptr || width <= 0 || height <= 0) return false;
+bool WritePng(const std::string& path, const std::uint8_t* pixels, int width, int height, std::string* reason) {
+    if (pixels == nullptr || width <= 0 || height <= 0) return Fail(reason, "no picture to write");
     PngWriter w;
     w.row.resize(static_cast<std::size_t>(width));
     w.file = std::fopen(path.c_str(), "wb");
-    if (w.file == nullptr) return false;
-    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (w.png == nullptr) return false;
+    if (w.file == nullptr) return Fail(reason, std::strerror(errno));
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w, OnPngError, nullptr);
+    if (w.png == nullptr) return Fail(reason, "libpng cannot start");
     w.info = png_create_info_struct(w.png);
-    if (w.info == nullptr) return false;
-    const bool written = Encode(w, pixels, width, height);
+    if (w.info == nullptr) return Fail(reason, "libpng cannot start");
+    errno = 0;
+    if (!Encode(w, pixels, width, height)) return Fail(reason, w.error);
     const bool closed = std::fclose(w.file) == 0;
+    const int close_errno = errno;
     w.file = nullptr;
-    return written && closed;
+    if (!closed) return Fail(reason, std::strerror(close_errno));
+    return true;
 }
 
 }  // namespace Screen

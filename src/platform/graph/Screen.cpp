@@ -25,9 +25,13 @@ const std::array<std::uint32_t, 16>& Palette() {
     return kPalette;
 }
 
-bool WritePng(const std::string& path) {
+bool WritePng(const std::string& path, std::string* reason) {
     const std::uint8_t* pixels = VisualPixels();
-    return pixels != nullptr && WritePng(path, pixels, device.width, device.height);
+    if (pixels == nullptr) {
+        if (reason != nullptr) *reason = "no graphics page to take";
+        return false;
+    }
+    return WritePng(path, pixels, device.width, device.height, reason);
 }
 
 }  // namespace Screen

@@ -17,9 +17,11 @@ const std::uint8_t* VisualPixels();
 std::uint64_t Generation();
 // The standard 16-colour palette as 0xRRGGBB.
 const std::array<std::uint32_t, 16>& Palette();
-// Writes the visual page as a PNG; false on failure.
-bool WritePng(const std::string& path);
+// Writes the visual page as a PNG; false on failure, with the reason in
+// `reason` when given.
+bool WritePng(const std::string& path, std::string* reason = nullptr);
 // The same for any colour-index image (a test's enlarged picture).
-bool WritePng(const std::string& path, const std::uint8_t* pixels, int width, int height);
+bool WritePng(const std::string& path, const std::uint8_t* pixels, int width, int height,
+              std::string* reason = nullptr);
 
 }  // namespace Screen

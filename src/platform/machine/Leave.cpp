@@ -1,7 +1,10 @@
 // The leave request: set by the machine (limits, signals, window, script)
 // and read by the program as if the operator had asked to leave.
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
+#include <iterator>
 #include <unistd.h>
 
 #include "platform/machine/Clock.h"
@@ -20,7 +23,9 @@ std::int64_t pass_limit = 0;
 std::int64_t passes_done = 0;
 std::int64_t seconds_limit_us = 0;
 
-struct sigaction old_int {}, old_term {};
+// The leave signals and what was installed for them before boot.
+constexpr int leave_signals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction old_actions[std::size(leave_signals)] {};
 bool handlers_installed = false;
 
 extern "C" void OnSignal(int signal_number) {
@@ -47,7 +52,9 @@ void ResetLeave(std::int64_t passes, double seconds) {
     signals_seen = 0;
     pass_limit = passes;
     passes_done = 0;
-    seconds_limit_us = static_cast<std::int64_t>(seconds * 1e6);
+    // To the clock's microsecond, and never below one: a limit shorter than a
+    // tick still acts instead of reading as "no limit".
+    seconds_limit_us = seconds > 0 ? std::max<std::int64_t>(1, std::llround(seconds * 1e6)) : 0;
 }
 
 void CheckTimeLimit() {
@@ -76,15 +83,13 @@ void InstallSignalHandlers() {
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &old_int);
-    sigaction(SIGTERM, &action, &old_term);
+    for (std::size_t i = 0; i < std::size(leave_signals); ++i) sigaction(leave_signals[i], &action, &old_actions[i]);
     handlers_installed = true;
 }
 
 void RestoreSignalHandlers() {
     if (!handlers_installed) return;
-    sigaction(SIGINT, &old_int, nullptr);
-    sigaction(SIGTERM, &old_term, nullptr);
+    for (std::size_t i = 0; i < std::size(leave_signals); ++i) sigaction(leave_signals[i], &old_actions[i], nullptr);
     handlers_installed = false;
 }
 

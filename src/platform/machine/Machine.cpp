@@ -2,11 +2,14 @@
 // order, running the program and shutting down again.
 #include "platform/machine/Machine.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include "platform/machine/MachineInternal.h"
 #include "platform/machine/MouseHost.h"
 #include "platform/machine/Options.h"
+#include "platform/machine/Quote.h"
 #include "platform/machine/Programs.h"
 #include "platform/Rtl.h"
 #include "platform/sound/SoundCard.h"
@@ -74,16 +78,45 @@ void InstallMixer(const std::optional<std::string>& mixer) {
     if (!argv.empty()) Programs::Install(mixer_dos_path, argv);
 }
 
+// The whole script file; a directory or a device (that would read as an
+// empty script, or never end) is refused.
+std::string ReadScript(const std::string& path) {
+    const auto refuse = [&](const std::string& why) {
+        return BootError("bad value for --script: " + Quote::Quoted(path) + ": " + why, 2);
+    };
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec) throw refuse(ec.message());
+    if (!std::filesystem::is_regular_file(status)) throw refuse("not a regular file");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) throw refuse(std::strerror(errno));
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) text.append(buffer, n);
+    if (std::ferror(file.get())) throw refuse(std::strerror(errno));
+    return text;
+}
+
 std::vector<Script::Event> LoadScript(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw BootError("bad value for --script: cannot read \"" + path + "\"", 2);
-    std::ostringstream text;
-    text << file.rdbuf();
     std::vector<Script::Event> events;
     std::string error;
-    if (!Script::Parse(text.str(), Clock::Now_us(), events, error))
-        throw BootError("bad value for --script: " + path + ": " + error, 2);
+    if (!Script::Parse(ReadScript(path), Clock::Now_us(), events, error))
+        throw BootError("bad value for --script: " + Quote::Quoted(path) + ": " + error, 2);
     return events;
+}
+
+// The picture asked for with --snapshot, after the program ended; false
+// when it could not be written.
+bool WriteFinalSnapshot(const std::string& path) {
+    if (Screen::VisualPixels() == nullptr) {
+        // A program that ended before graphics (no sound card) keeps its exit code.
+        std::cerr << "korvel: no graphics page for snapshot " << Quote::Quoted(path) << "\n";
+        return true;
+    }
+    std::string reason;
+    if (Screen::WritePng(path, &reason)) return true;
+    std::cerr << "korvel: cannot write snapshot " << Quote::Quoted(path) << ": " << reason << "\n";
+    return false;
 }
 
 // A drive letter stands for a directory that is there: a mistyped one is
@@ -126,7 +159,7 @@ void Boot(const Config& config) {
         backend = config.headless ? Backend::MakeHeadless() : Backend::MakeSdl(config.scale);
     } catch (const std::runtime_error& e) {
         Shutdown();
-        throw BootError(std::string(e.what()) + " (--headless runs without a window)", 1);
+        throw BootError(std::string(e.what()) + "; --headless runs without a window", 1);
     }
     Script::Play(std::move(script));
     Internal::InstallSignalHandlers();
@@ -142,18 +175,18 @@ void Shutdown() {
     Internal::EnableLeaveBackstop(false);
 }
 
-int Run(int argc, char** argv, void (*program)()) {
+int Run(int argc, char** argv, void (*program)(), std::string_view version) {
     Options::Parsed parsed = Options::Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        std::cerr << "korvel: " << parsed.error << "\n" << Options::Usage();
+        std::cerr << "korvel: " << parsed.error << "\n";
         return 2;
     }
     if (parsed.help) {
-        std::cout << Options::Usage();
+        std::cout << Options::Help();
         return 0;
     }
     if (parsed.version) {
-        std::cout << "KORVEL 4.2y\n";
+        std::cout << version << "\n";
         return 0;
     }
     if (parsed.list_devices) {
@@ -164,21 +197,13 @@ int Run(int argc, char** argv, void (*program)()) {
         Boot(parsed.config);
     } catch (const BootError& e) {
         std::cerr << "korvel: " << e.what() << "\n";
-        if (e.exit_code == 2) std::cerr << Options::Usage();
         return e.exit_code;
     }
     Internal::EnableLeaveBackstop(parsed.config.headless);
     int code = Rtl::RunProgram(program);
-    if (!parsed.config.snapshot.empty()) {
-        if (Screen::VisualPixels() == nullptr) {
-            // A program that ended before graphics (no sound card) keeps its exit code.
-            std::cerr << "korvel: no graphics page for snapshot " << parsed.config.snapshot << "\n";
-        } else if (!Screen::WritePng(parsed.config.snapshot)) {
-            std::cerr << "korvel: cannot write snapshot " << parsed.config.snapshot << "\n";
-            // The picture asked for is not there: not a success.
-            if (code == 0) code = 1;
-        }
-    }
+    const bool snapshot_written = parsed.config.snapshot.empty() || WriteFinalSnapshot(parsed.config.snapshot);
+    // A picture asked for that is not there: not a success.
+    if (code == 0 && (!snapshot_written || Script::SnapshotFailed())) code = 1;
     Shutdown();
     return code;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,9 +30,15 @@ struct Config {
     std::optional<std::string> mixer;  // audio-level program, unset: the default
 };
 
+// The longest stretch of program clock that --seconds or a script may ask
+// for (about 31 years): far inside what the clock's microseconds and the
+// calendar date made from them can hold.
+constexpr std::int64_t max_span_s = 1'000'000'000;
+
 // Parses the command line, boots the machine, runs the program and shuts
 // the machine down; returns the process exit code (2 for a bad option).
-int Run(int argc, char** argv, void (*program)());
+// `version` is what --version prints.
+int Run(int argc, char** argv, void (*program)(), std::string_view version);
 
 // A machine that cannot be built as configured (a bad source or script, no
 // window): the message says why, exit_code is what Run returns.

@@ -21,7 +21,8 @@ bool Leaving();
 void CountPass();
 // The time (machine clock) at which leave was first requested, or -1.
 std::int64_t LeaveRequestedAt_us();
-// SIGINT and SIGTERM ask for the leave; a second signal ends the process.
+// SIGINT, SIGTERM and SIGHUP ask for the leave; a second signal ends the
+// process.
 void InstallSignalHandlers();
 void RestoreSignalHandlers();
 

@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/machine/Quote.h"
+
 namespace Options {
 namespace {
 
@@ -42,7 +44,8 @@ bool ParseCount(const std::string& text, std::int64_t& value) {
 bool ParseSeconds(const std::string& text, double& value) {
     if (text.empty() || text.front() == '+' || text.front() == '-') return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value > 0;
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value > 0 &&
+           value <= static_cast<double>(Machine::max_span_s);
 }
 
 bool ParseDrive(const std::string& text, std::pair<char, std::string>& drive) {
@@ -81,11 +84,53 @@ bool ParseStart(const std::string& text, long long& epoch_s) {
     return true;
 }
 
-const char* Usage() {
-    return "usage: korvel [--source live[:DEVICE]|wav:FILE|sim[:SEED]|silence|none] [--list-devices]\n"
+const char* Help() {
+    return "korvel: audio spectrum analyser for weak-signal (EME) reception, on a virtual PC of its own\n"
+           "\n"
+           "usage: korvel [--source live[:DEVICE]|wav:FILE|sim[:SEED]|silence|none] [--list-devices]\n"
            "              [--headless] [--script FILE] [--passes N] [--seconds S] [--snapshot FILE.png]\n"
            "              [--clock real|sim] [--start YYYY-MM-DDTHH:MM:SS] [--no-mouse] [--scale N]\n"
-           "              [--drive L=DIR]... [--mixer COMMAND] [--help] [--version]\n";
+           "              [--drive L=DIR]... [--mixer COMMAND] [--help] [--version]\n"
+           "\n"
+           "Options (--opt=value works for every option with a value):\n"
+           "  --source SOURCE      what the sound card hears (see Sources below; default live)\n"
+           "  --list-devices       list the capture devices live:DEVICE can name, then exit\n"
+           "  --headless           no window: keys and pointer come from --script, the screen from --snapshot\n"
+           "  --script FILE        play input events from FILE, one a line (see below)\n"
+           "  --passes N           leave in order after N waterfall passes\n"
+           "  --seconds S          leave in order after S seconds of program clock (at most 1000000000)\n"
+           "  --snapshot FILE.png  write the screen to FILE.png when the program has left\n"
+           "  --clock real|sim     host time (default), or virtual time: reproducible and never sleeping\n"
+           "  --start TIME         the sim clock's start, YYYY-MM-DDTHH:MM:SS local time (default: now)\n"
+           "  --no-mouse           no mouse driver: KORVEL draws its own pointer\n"
+           "  --scale N            window size, N times 640 x 350 (1 to 16, default 2)\n"
+           "  --drive L=DIR        drive letter L is directory DIR (repeatable; C: is the home directory)\n"
+           "  --mixer COMMAND      the audio-level program Alt-minus starts (default: alsamixer on a terminal)\n"
+           "  --help               print this help and exit\n"
+           "  --version            print the version and exit\n"
+           "\n"
+           "Sources: live is the default capture device, live:DEVICE a named one (see --list-devices),\n"
+           "  wav:FILE a recording played in real time, sim[:SEED] a built-in receiver (band noise with a\n"
+           "  weak drifting carrier near 1 kHz; SEED picks another), silence a flat input, none no card.\n"
+           "\n"
+           "Script lines (times are program-clock seconds after the previous event; # starts a comment):\n"
+           "  wait S, key NAME (F1, Alt-X, Shift-F7, Enter, Esc, a...), type TEXT, move X Y,\n"
+           "  press|click left|right X Y, release left|right, drag left|right X1 Y1 X2 Y2,\n"
+           "  snapshot FILE.png, quit\n"
+           "\n"
+           "Keys: F5 playback filter, F6 smoothing window, F7 / Shift-F7 more / fewer transforms averaged,\n"
+           "  F8 or Alt-B wide or narrow band, A auto or manual colour, + / - colour level, C clear,\n"
+           "  s/S m/M h/H clock second, minute, hour up / down, b/B input bias up / down, Esc redraw\n"
+           "  the panel, Alt-= 1000 Hz calibration tone, Alt-minus audio-level program, Alt-X leave.\n"
+           "  Closing the window, Ctrl-C, SIGTERM and SIGHUP leave in the same orderly way.\n"
+           "\n"
+           "Exit codes: 0 orderly leave, 1 start failure (no display, snapshot not written) or capture\n"
+           "  failure, 2 bad command line or script, 3 a headless run that did not leave in time,\n"
+           "  128+N a second signal N while the program waits in a dialog.\n"
+           "\n"
+           "Examples:\n"
+           "  korvel --source sim\n"
+           "  korvel --headless --clock sim --source wav:rx.wav --seconds 60 --snapshot rx.png\n";
 }
 
 Parsed Parse(const std::vector<std::string>& args) {
@@ -135,6 +180,19 @@ Parsed Parse(const std::vector<std::string>& args) {
              return v.find_first_not_of(" \t") != std::string::npos;
          }},
     };
+    // What each of them allows, for the message when a value is missing or bad.
+    const std::map<std::string, std::string> allowed = {
+        {"--source", "live, live:DEVICE, wav:FILE, sim, sim:SEED, silence or none"},
+        {"--script", "a script file"},
+        {"--passes", "a whole number from 1"},
+        {"--seconds", "a number of seconds above 0, at most " + std::to_string(Machine::max_span_s)},
+        {"--snapshot", "a file name for the PNG"},
+        {"--clock", "real or sim"},
+        {"--start", "a valid local time YYYY-MM-DDTHH:MM:SS"},
+        {"--scale", "a whole number from 1 to " + std::to_string(max_scale)},
+        {"--drive", "L=DIR, a letter A to Z and a directory"},
+        {"--mixer", "a command"},
+    };
     const std::map<std::string, std::function<void()>> flags = {
         {"--list-devices", [&] { parsed.list_devices = true; }},
         {"--headless", [&] { config.headless = true; }},
@@ -161,18 +219,21 @@ Parsed Parse(const std::vector<std::string>& args) {
         }
         auto option = valued.find(name);
         if (option == valued.end()) {
-            parsed.error = name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected argument " + name;
+            parsed.error = name.rfind("-", 0) == 0
+                               ? "unknown option " + Quote::Quoted(name) + " (korvel --help lists the options)"
+                               : "unexpected argument " + Quote::Quoted(name) + " (options start with --)";
             return parsed;
         }
         if (!inline_value) {
-            if (i + 1 >= args.size()) {
-                parsed.error = name + " needs a value";
+            // An option right after is a forgotten value, not a file named "--headless".
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                parsed.error = name + " needs a value: " + allowed.at(name);
                 return parsed;
             }
             value = args[++i];
         }
         if (!option->second(value)) {
-            parsed.error = "bad value for " + name + ": \"" + value + "\"";
+            parsed.error = "bad value for " + name + ": " + Quote::Quoted(value) + " (allowed: " + allowed.at(name) + ")";
             return parsed;
         }
     }

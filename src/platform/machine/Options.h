@@ -20,8 +20,9 @@ struct Parsed {
 // Reads the arguments after the program name.
 Parsed Parse(const std::vector<std::string>& args);
 
-// The usage text printed by --help and after a bad option.
-const char* Usage();
+// What --help prints: the synopsis, every option in a line, the keys in
+// brief, the exit codes and two examples.
+const char* Help();
 
 // "YYYY-MM-DDTHH:MM:SS" as seconds since the epoch, the fields read as UTC
 // (the sim clock keeps local time fields). False when malformed or invalid.

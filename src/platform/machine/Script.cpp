@@ -11,6 +11,7 @@
 #include "platform/machine/Keyboard.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/MouseHost.h"
+#include "platform/machine/Quote.h"
 #include "platform/graph/Screen.h"
 
 namespace Script {
@@ -49,11 +50,31 @@ bool ToButton(std::string_view word, std::uint16_t& button) {
     return true;
 }
 
+constexpr std::int64_t max_span_us = Machine::max_span_s * 1'000'000;
+
+// The script's time as its lines move it on, kept within what it may span.
+struct Timeline {
+    std::int64_t start_us = 0, now_us = 0;
+    bool Advance(std::int64_t delta_us) {
+        if (delta_us > max_span_us - (now_us - start_us)) return false;
+        now_us += delta_us;
+        return true;
+    }
+};
+
+using Quote::Quoted;
+
 // One line into events; `error` says what is wrong with it.
-bool ParseLine(std::string_view line, std::int64_t& now_us, std::vector<Event>& events, std::string& error) {
+bool ParseLine(std::string_view line, Timeline& time, std::vector<Event>& events, std::string& error) {
     std::vector<std::string_view> w = Words(line);
     if (w.empty()) return true;
     const std::string_view verb = w[0];
+    std::int64_t& now_us = time.now_us;
+    const auto too_long = [&] {
+        error = "times add up past " + std::to_string(Machine::max_span_s) + " s, the longest a script may run";
+        return false;
+    };
+    const auto advance = [&](std::int64_t delta_us) { return time.Advance(delta_us) || too_long(); };
     auto want = [&](std::size_t count) {
         if (w.size() == count + 1) return true;
         error = std::string(verb) + " takes " + std::to_string(count) + " value" + (count == 1 ? "" : "s");
@@ -70,15 +91,17 @@ bool ParseLine(std::string_view line, std::int64_t& now_us, std::vector<Event>& 
         if (!want(1)) return false;
         auto [end, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), seconds);
         if (ec != std::errc() || end != w[1].data() + w[1].size() || !std::isfinite(seconds) || seconds < 0) {
-            error = "wait needs a number of seconds, not \"" + std::string(w[1]) + "\"";
+            error = "wait needs a number of seconds, not " + Quoted(w[1]);
             return false;
         }
-        now_us += static_cast<std::int64_t>(std::llround(seconds * 1e6));
+        // Refused before the product, which the clock could not hold beyond the span.
+        if (seconds > static_cast<double>(Machine::max_span_s)) return too_long();
+        if (!advance(std::llround(seconds * 1e6))) return false;
     } else if (verb == "key") {
         if (!want(1)) return false;
         auto stroke = KeyMap::ByName(w[1]);
         if (!stroke) {
-            error = "unknown key \"" + std::string(w[1]) + "\"";
+            error = "unknown key " + Quoted(w[1]);
             return false;
         }
         events.push_back({Event::Kind::Key, now_us, stroke->ch, stroke->scan, 0, 0, 0, {}});
@@ -95,7 +118,7 @@ bool ParseLine(std::string_view line, std::int64_t& now_us, std::vector<Event>& 
         for (char c : text) {
             auto stroke = KeyMap::ForChar(c);
             if (!stroke) {
-                error = "no key types \"" + std::string(1, c) + "\"";
+                error = "no key types " + Quoted(std::string_view(&c, 1));
                 return false;
             }
             events.push_back({Event::Kind::Key, now_us, stroke->ch, stroke->scan, 0, 0, 0, {}});
@@ -119,7 +142,7 @@ bool ParseLine(std::string_view line, std::int64_t& now_us, std::vector<Event>& 
         move(x, y);
         press(button, x, y);
         if (verb == "click") {
-            now_us += click_hold_us;
+            if (!advance(click_hold_us)) return false;
             release(button);
         }
     } else if (verb == "release") {
@@ -142,10 +165,10 @@ bool ParseLine(std::string_view line, std::int64_t& now_us, std::vector<Event>& 
         move(x1, y1);
         press(button, x1, y1);
         for (int step = 1; step <= drag_steps; ++step) {
-            now_us += drag_step_us;
+            if (!advance(drag_step_us)) return false;
             move(x1 + (x2 - x1) * step / drag_steps, y1 + (y2 - y1) * step / drag_steps);
         }
-        now_us += drag_hold_us;
+        if (!advance(drag_hold_us)) return false;
         release(button);
     } else if (verb == "snapshot") {
         if (!want(1)) return false;
@@ -154,13 +177,14 @@ bool ParseLine(std::string_view line, std::int64_t& now_us, std::vector<Event>& 
         if (!want(0)) return false;
         events.push_back({Event::Kind::Quit, now_us, 0, 0, 0, 0, 0, {}});
     } else {
-        error = "unknown event \"" + std::string(verb) + "\"";
+        error = "unknown event " + Quoted(verb);
         return false;
     }
     return true;
 }
 
 std::deque<Event> playing;
+bool snapshot_failed = false;
 
 void Apply(const Event& e) {
     switch (e.kind) {
@@ -169,7 +193,11 @@ void Apply(const Event& e) {
     case Event::Kind::Press: MouseHost::SetButton(e.button, true); break;
     case Event::Kind::Release: MouseHost::SetButton(e.button, false); break;
     case Event::Kind::Snapshot:
-        if (!Screen::WritePng(e.path)) std::cerr << "korvel: cannot write snapshot " << e.path << "\n";
+        // The run goes on; its exit code says the picture is missing.
+        if (std::string reason; !Screen::WritePng(e.path, &reason)) {
+            std::cerr << "korvel: cannot write snapshot " << Quoted(e.path) << ": " << reason << "\n";
+            snapshot_failed = true;
+        }
         break;
     case Event::Kind::Quit: Machine::RequestLeave(); break;
     }
@@ -178,7 +206,7 @@ void Apply(const Event& e) {
 }  // namespace
 
 bool Parse(std::string_view text, std::int64_t start_us, std::vector<Event>& events, std::string& error) {
-    std::int64_t now_us = start_us;
+    Timeline time{start_us, start_us};
     std::vector<Event> parsed;
     int line_number = 0;
     std::istringstream lines{std::string(text)};
@@ -187,7 +215,7 @@ bool Parse(std::string_view text, std::int64_t start_us, std::vector<Event>& eve
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::string what;
-        if (!ParseLine(line, now_us, parsed, what)) {
+        if (!ParseLine(line, time, parsed, what)) {
             error = "line " + std::to_string(line_number) + ": " + what;
             return false;
         }
@@ -196,7 +224,10 @@ bool Parse(std::string_view text, std::int64_t start_us, std::vector<Event>& eve
     return true;
 }
 
-void Play(std::vector<Event> events) { playing.assign(events.begin(), events.end()); }
+void Play(std::vector<Event> events) {
+    playing.assign(events.begin(), events.end());
+    snapshot_failed = false;
+}
 
 void Fire(std::int64_t now_us) {
     while (!playing.empty() && playing.front().at_us <= now_us) {
@@ -207,6 +238,8 @@ void Fire(std::int64_t now_us) {
 }
 
 bool Finished() { return playing.empty(); }
+
+bool SnapshotFailed() { return snapshot_failed; }
 
 void Stop() { playing.clear(); }
 

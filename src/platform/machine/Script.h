@@ -30,6 +30,8 @@ void Play(std::vector<Event> events);
 // Fires every event due at now_us (in order); the rest wait.
 void Fire(std::int64_t now_us);
 bool Finished();
+// True when a snapshot event played since Play could not be written.
+bool SnapshotFailed();
 void Stop();
 
 }  // namespace Script

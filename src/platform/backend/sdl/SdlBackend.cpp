@@ -32,16 +32,38 @@ struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
 
-// SDL's video, up for as long as the window lives.
+// SDL's video, up for as long as the window lives. With no display SDL
+// falls back to drivers that show nothing; a window nobody sees is an
+// error unless the user chose such a driver (SDL_VIDEODRIVER).
 struct VideoSubsystem {
     VideoSubsystem() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        if ((chosen == nullptr || *chosen == '\0') && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw std::runtime_error("no display for the window (" + DisplaysTried() + ")");
+        }
     }
     VideoSubsystem(const VideoSubsystem&) = delete;
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;
     ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+private:
+    static bool ShowsNothing(const char* driver) {
+        const std::string name = driver != nullptr ? driver : "";
+        return name == "offscreen" || name == "dummy" || name.rfind("evdev", 0) == 0;
+    }
+    static std::string DisplaysTried() {
+        std::string tried;
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+            const char* value = std::getenv(variable);
+            if (value == nullptr || *value == '\0') continue;
+            tried += (tried.empty() ? "" : ", ") + std::string(variable) + "=" + value;
+        }
+        return tried.empty() ? "DISPLAY and WAYLAND_DISPLAY are not set" : "cannot reach " + tried;
+    }
 };
 
 // What a presented frame showed, to present only when it changes.
