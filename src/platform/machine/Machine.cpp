@@ -10,6 +10,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "platform/machine/CaptureSetup.h"
 #include "platform/machine/Clock.h"
 #include "platform/Dpmi.h"
 #include "platform/machine/Drives.h"
@@ -120,8 +121,11 @@ void Boot(const Config& config) {
     Drives::Configure(config.drives);
     Dpmi::Reset();  // every boot starts with empty conventional memory
     InstallMixer(config.mixer);
-    if (!SoundCard::Configure(config.source)) throw BootError("bad value for --source: \"" + config.source + "\"", 2);
+    if (!SoundCard::Configure(config.source, CaptureSetup::OpenFor(config.source)))
+        throw BootError("bad value for --source: \"" + config.source + "\"", 2);
     sound_card_up = true;
+    // A batch run over a recording ends with it.
+    if (config.headless && config.passes == 0 && config.seconds == 0) SoundCard::WhenSourceEnds(&RequestLeave);
     try {
         backend = config.headless ? Backend::MakeHeadless() : Backend::MakeSdl(config.scale);
     } catch (const std::runtime_error& e) {
@@ -156,10 +160,7 @@ int Run(int argc, char** argv, void (*program)()) {
         std::cout << "KORVEL 4.2y\n";
         return 0;
     }
-    if (parsed.list_devices) {
-        SoundCard::ListDevices();
-        return 0;
-    }
+    if (parsed.list_devices) return CaptureSetup::ListDevices();
     try {
         Boot(parsed.config);
     } catch (const BootError& e) {
@@ -169,6 +170,7 @@ int Run(int argc, char** argv, void (*program)()) {
     }
     Internal::EnableLeaveBackstop(parsed.config.headless);
     int code = Rtl::RunProgram(program);
+    CaptureSetup::NoteFailure(code, parsed.config.source);
     if (!parsed.config.snapshot.empty()) {
         if (Screen::VisualPixels() == nullptr) {
             // A program that ended before graphics (no sound card) keeps its exit code.
