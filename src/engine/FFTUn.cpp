@@ -131,7 +131,7 @@ void WaitForWPortRdy() {
     } while (!ready && count <= 10000);
     if (!ready) {
         Crt::WriteLn("WPORT not RDY");
-        Rtl::Halt(0);
+        Rtl::Halt(1);  // mended on purpose: the original ended with 0, a failure told to the shell as success
     }
 }
 
@@ -187,7 +187,7 @@ void SetUpDMA() {
     if (count >= 0x1FFE) {
         Crt::WriteLn("Error .. DMA does not run");
         Crt::WriteLn("Make sure DMA for sound card is set to channel 1");
-        Rtl::Halt(0);
+        Rtl::Halt(1);  // mended on purpose: the original ended with 0, a failure told to the shell as success
     }
 }
 

@@ -180,7 +180,7 @@ struct FailureCase {
 
 class CaptureFailures : public CaptureTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(CaptureFailures, MessageAndExitCodeZero) {
+TEST_P(CaptureFailures, MessageAndExitCodeOne) {
     const FailureCase c = GetParam();
     if (c.source) {
         ASSERT_TRUE(SoundCard::Configure(c.source));
@@ -193,7 +193,7 @@ TEST_P(CaptureFailures, MessageAndExitCodeZero) {
         FindAndSetUp();
         went_on = true;
     });
-    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.code, 1);
     EXPECT_EQ(o.out, c.output);
     EXPECT_FALSE(went_on);
 }
@@ -219,7 +219,7 @@ TEST_F(CaptureTest, TransferCheckWaitsOneSecondAlsoAcrossMidnight) {
 
     Dos::SetTime(23, 59, 59, 50);
     const Outcome o = RunCapturing(FindAndSetUp);
-    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.code, 1);
     EXPECT_EQ(o.out, "Error .. DMA does not run\nMake sure DMA for sound card is set to channel 1\n");
     ASSERT_LT(FFTUn::EndTime, FFTUn::StartTime) << "the check ended after midnight";
     const std::int32_t elapsed = FFTUn::EndTime + 8'640'000 - FFTUn::StartTime;
