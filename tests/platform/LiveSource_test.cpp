@@ -26,9 +26,11 @@
 #include "support/ProgramState.h"
 #include "support/Subprocess.h"
 #include "support/TempDir.h"
+#include "support/TextCount.h"
 
 namespace {
 
+using korvel_test::Occurrences;
 using SoundCard::LiveSource;
 
 // Sample k of every fake device; never 128, so silence tells itself apart.
@@ -72,7 +74,8 @@ private:
     void Arrive() {
         const std::int64_t now_us = std::min({Clock::Now_us(), plan_.stop_us, plan_.lost_us});
         if (now_us < plan_.start_us) return;
-        const auto due = static_cast<std::uint64_t>(static_cast<double>(now_us - plan_.start_us) * plan_.rate_hz / 1e6) / 256 * 256;
+        const auto due =
+            static_cast<std::uint64_t>(static_cast<double>(now_us - plan_.start_us) * plan_.rate_hz / 1e6) / 256 * 256;
         for (; made_ < due; ++made_) backlog_.push_back(Pattern(made_));
     }
 
@@ -115,12 +118,6 @@ protected:
     std::optional<LiveSource> source_;
     std::size_t max_backlog = 0;
 };
-
-std::size_t Occurrences(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 struct EndCase {
     const char* name;
@@ -198,8 +195,8 @@ TEST_P(LateDevice, TransferCheckPassesAndTheFramesGetTheSamplesOnceTheyCome) {
     const LateCase c = GetParam();
     const std::int64_t configured_us = Clock::Now_us();
     ASSERT_TRUE(SoundCard::Configure(
-        "live:late", std::make_unique<FakeDevice>(FakeDevice::Plan{
-                         .start_us = configured_us + static_cast<std::int64_t>(c.start_s * 1e6)})));
+        "live:late", std::make_unique<FakeDevice>(
+                         FakeDevice::Plan{.start_us = configured_us + static_cast<std::int64_t>(c.start_s * 1e6)})));
     std::vector<std::uint8_t> heard;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -256,8 +253,8 @@ TEST(SdlCaptureTest, DeliversTheDevicesSamplesInOrder) {
     const auto path = dir.Path() / "in.raw";
     std::vector<std::uint8_t> recorded(3000);
     for (std::size_t i = 0; i < recorded.size(); ++i) recorded[i] = Pattern(i * 7);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(recorded.data()),
-                                                static_cast<std::streamsize>(recorded.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(recorded.data()), static_cast<std::streamsize>(recorded.size()));
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILEIN", path.string());
     std::string error;
@@ -291,8 +288,9 @@ TEST(SdlCaptureTest, ADeviceThatCannotBeOpenedStopsTheBootNamingItAndTheDevicesT
     } catch (const Machine::BootError& e) {
         EXPECT_EQ(e.exit_code, 2);
         const std::string what = e.what();
-        for (const std::string& part : std::vector<std::string>{"--source live:no such device", "capture device \"no such device\"", error,
-                                       "--list-devices", "System audio capture device"})
+        for (const std::string& part :
+             std::vector<std::string>{"--source live:no such device", "capture device \"no such device\"", error,
+                                      "--list-devices", "System audio capture device"})
             EXPECT_NE(what.find(part), std::string::npos) << part << " in " << what;
     }
     Machine::Shutdown();
@@ -352,14 +350,15 @@ TEST(CaptureFailureLine, NamesTheSourceOnlyWhenTheCardNeverMovedASample) {
         void (*program)();
         const char* err;
     };
-    for (const Case& c : {Case{"live", &HaltsAtOnce, "korvel: no samples from the sound card (--source live); see --list-devices\n"},
-                          Case{"sim:4", &HaltsAtOnce, "korvel: no samples from the sound card (--source sim:4)\n"},
-                          Case{"none", &HaltsAtOnce, "korvel: no sound card (--source none)\n"},
-                          Case{"silence", &CapturesThenHalts, ""}, Case{"none", &LeavesInOrder, ""}}) {
+    for (const Case& c :
+         {Case{"live", &HaltsAtOnce, "korvel: no samples from the sound card (--source live); see --list-devices\n"},
+          Case{"sim:4", &HaltsAtOnce, "korvel: no samples from the sound card (--source sim:4)\n"},
+          Case{"none", &HaltsAtOnce, "korvel: no sound card (--source none)\n"},
+          Case{"silence", &CapturesThenHalts, ""}, Case{"none", &LeavesInOrder, ""}}) {
         SCOPED_TRACE(c.source);
         korvel_test::ResetProgramState();
-        std::vector<std::string> args = {"korvel", "--headless", "--clock", "sim", "--source", c.source,
-                                         "--drive", "C=" + dir.Path().string()};
+        std::vector<std::string> args = {"korvel",   "--headless", "--clock", "sim",
+                                         "--source", c.source,     "--drive", "C=" + dir.Path().string()};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         ::testing::internal::CaptureStderr();

@@ -16,8 +16,11 @@
 #include "support/MachineFixture.h"
 #include "support/Subprocess.h"
 #include "support/TempDir.h"
+#include "support/TextCount.h"
 
 namespace {
+
+using korvel_test::Occurrences;
 
 // A 1 kHz tone of the given length at 8000 frames a second.
 void WriteTone(const std::filesystem::path& path, double seconds) {
@@ -28,15 +31,10 @@ void WriteTone(const std::filesystem::path& path, double seconds) {
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
     std::vector<double> tone(static_cast<std::size_t>(seconds * 8000));
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5 * std::sin(2 * std::numbers::pi * 1000 * static_cast<double>(i) / 8000);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5 * std::sin(2 * std::numbers::pi * 1000 * static_cast<double>(i) / 8000);
     sf_write_double(file, tone.data(), static_cast<sf_count_t>(tone.size()));
     sf_close(file);
-}
-
-std::size_t Occurrences(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
 }
 
 struct LimitCase {
@@ -81,7 +79,9 @@ TEST_P(WavEnd, IsSaidOnceAndEndsABatchRunHalfARingLater) {
     EXPECT_EQ(Session::LeaveRequested(), GetParam().leaves);
     ReadCountUntil(3);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Occurrences(err, "korvel: the recording " + (recording_.Path() / "half.wav").string() + " ended after 0.5 s"), 1u)
+    EXPECT_EQ(
+        Occurrences(err, "korvel: the recording " + (recording_.Path() / "half.wav").string() + " ended after 0.5 s"),
+        1u)
         << err;
     EXPECT_EQ(Session::LeaveRequested(), GetParam().leaves);
 }
@@ -102,8 +102,8 @@ TEST(WavEndRun, TheProgramOverAShortRecordingLeavesByItselfUnlessGivenALimit) {
         SCOPED_TRACE(c.limit.empty() ? "no limit" : "--seconds 6");
         std::filesystem::remove(dir.Path() / "early.png");
         std::filesystem::remove(dir.Path() / "late.png");
-        std::vector<std::string> args = {"--headless", "--clock", "sim", "--start", "2026-12-22T12:00:00",
-                                         "--source", "wav:second.wav", "--script", "input.txt"};
+        std::vector<std::string> args = {"--headless", "--clock",        "sim",      "--start",  "2026-12-22T12:00:00",
+                                         "--source",   "wav:second.wav", "--script", "input.txt"};
         args.insert(args.end(), c.limit.begin(), c.limit.end());
         {
             std::ofstream script(dir.Path() / "input.txt");

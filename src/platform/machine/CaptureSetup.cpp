@@ -30,9 +30,11 @@ std::unique_ptr<SoundCard::CaptureDevice> OpenFor(const std::string& source) {
     auto device = Backend::OpenCapture(spec->name, error);
     if (device) return device;
     // A device that is not there is a mistake on the command line.
-    const std::string which = spec->name.empty() ? "the default capture device" : "capture device \"" + spec->name + "\"";
+    const std::string which =
+        spec->name.empty() ? "the default capture device" : "capture device \"" + spec->name + "\"";
     throw Machine::BootError(
-        "--source " + source + ": cannot open " + which + ": " + error + "\n" + DeviceListText(Backend::ListCapture()), 2);
+        "--source " + source + ": cannot open " + which + ": " + error + "\n" + DeviceListText(Backend::ListCapture()),
+        2);
 }
 
 int ListDevices() {
