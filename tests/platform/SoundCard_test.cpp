@@ -4,13 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <complex>
 #include <filesystem>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 #include "platform/machine/Clock.h"
@@ -403,36 +400,6 @@ TEST_F(SoundCardTest, WavArrivesAtTheCardsRateWithItsToneKept) {
     EXPECT_EQ(Bytes(0x20000 + static_cast<std::uint32_t>(end_position) - 4000, 4000),
               std::vector<std::uint8_t>(4000, 128));
     std::filesystem::remove(path);
-}
-
-TEST_F(SoundCardTest, LiveDeviceThatCannotOpenLeavesACardThatNeverTransfers) {
-    ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(SoundCard::Configure("live:no such capture device"));
-    EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(FindBase(), 0x220);
-    StartCapture(0x20000);
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(ReadCount(), 8191);
-}
-
-TEST_F(SoundCardTest, LiveDevicePacesTheCardByArrivingSamples) {
-    // SDL's dummy driver captures silence in real time on any host.
-    const char* driver = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = driver ? driver : "";
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const bool configured = SoundCard::Configure("live");
-    driver ? setenv("SDL_AUDIODRIVER", saved.c_str(), 1) : unsetenv("SDL_AUDIODRIVER");
-    ASSERT_TRUE(configured);
-    StartCapture(0x20000);
-    // The sim clock hardly moves here: only arrivals move the count.
-    std::uint16_t count = ReadCount();
-    for (int i = 0; i < 500 && count == 8191; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        count = ReadCount();
-    }
-    ASSERT_LT(count, 8191);
-    const std::size_t written = 8191 - count;
-    EXPECT_EQ(Bytes(0x20000, written), std::vector<std::uint8_t>(written, 128));
-    EXPECT_EQ(Bytes(0x20000 + static_cast<std::uint32_t>(written), 16), std::vector<std::uint8_t>(16, 0));
 }
 
 TEST_F(SoundCardTest, MalformedSourcesAreRefused) {

@@ -121,14 +121,21 @@ TEST_F(Scenario, ThreeHundredPassesShowTheCarrierInItsColumn) {
               << median_mean << "\n";
 }
 
-TEST_F(Scenario, NoSoundCardEndsWithTheDmaMessages) {
+TEST_F(Scenario, NoSoundCardEndsWithTheDmaMessagesAndCodeOne) {
     const ProcessResult r = Run("", {"--passes", "5"}, "none");
     EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_NE(r.out.find("Sound Blaster not found!"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Error .. DMA does not run"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Make sure DMA for sound card is set to channel 1"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("Exit Error"), std::string::npos) << r.out;
+    EXPECT_EQ(r.exit_code, 1) << "a capture failure is no success";
+    // The capture's texts in their order, and no report of a run-time error.
+    std::size_t at = 0;
+    for (const char* text : {"Sound Blaster not found!\n", "Error .. DMA does not run\n",
+                             "Make sure DMA for sound card is set to channel 1\n"}) {
+        const std::size_t found = r.out.find(text, at);
+        ASSERT_NE(found, std::string::npos) << text << " after byte " << at << " of:\n" << r.out;
+        at = found;
+    }
+    EXPECT_EQ(r.out.find("Exit Error code="), std::string::npos) << r.out;
+    // Then the machine names the source, before anything else it has to say.
+    EXPECT_TRUE(r.err.starts_with("korvel: no sound card (--source none)\n")) << r.err;
 }
 
 // Major ticks of 400 Hz: column 53 in wide band, 75 in narrow band (rows 74-77).

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/sound/CaptureDevice.h"
 
 namespace Backend {
 
@@ -24,5 +28,17 @@ std::unique_ptr<Backend> MakeHeadless();
 // A window titled "KORVEL" showing the visual page scaled by `scale`.
 // Throws std::runtime_error when no window can be opened.
 std::unique_ptr<Backend> MakeSdl(int scale);
+
+// Audio capture, through SDL with either backend. OpenCapture opens a
+// capture device of the host (the default one for an empty name) that
+// delivers at SoundCard::kLiveRate_hz; null, with the reason in `error`,
+// when it cannot be opened.
+std::unique_ptr<SoundCard::CaptureDevice> OpenCapture(const std::string& device, std::string& error);
+struct CaptureList {
+    std::vector<std::string> names;  // the audio server's monitors of its outputs too
+    std::string driver;              // the host audio driver SDL chose
+    std::string error;               // why there is no list at all; empty when there is
+};
+CaptureList ListCapture();
 
 }  // namespace Backend

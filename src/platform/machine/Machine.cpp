@@ -13,6 +13,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "platform/machine/CaptureSetup.h"
 #include "platform/machine/Clock.h"
 #include "platform/Dpmi.h"
 #include "platform/machine/Drives.h"
@@ -153,8 +154,11 @@ void Boot(const Config& config) {
     Drives::Configure(config.drives);
     Dpmi::Reset();  // every boot starts with empty conventional memory
     InstallMixer(config.mixer);
-    if (!SoundCard::Configure(config.source)) throw BootError("bad value for --source: \"" + config.source + "\"", 2);
+    if (!SoundCard::Configure(config.source, CaptureSetup::OpenFor(config.source)))
+        throw BootError("bad value for --source: \"" + config.source + "\"", 2);
     sound_card_up = true;
+    // A batch run over a recording ends with it.
+    if (config.headless && config.passes == 0 && config.seconds == 0) SoundCard::WhenSourceEnds(&RequestLeave);
     try {
         backend = config.headless ? Backend::MakeHeadless() : Backend::MakeSdl(config.scale);
     } catch (const std::runtime_error& e) {
@@ -189,10 +193,7 @@ int Run(int argc, char** argv, void (*program)(), std::string_view version) {
         std::cout << version << "\n";
         return 0;
     }
-    if (parsed.list_devices) {
-        SoundCard::ListDevices();
-        return 0;
-    }
+    if (parsed.list_devices) return CaptureSetup::ListDevices();
     try {
         Boot(parsed.config);
     } catch (const BootError& e) {
@@ -201,6 +202,7 @@ int Run(int argc, char** argv, void (*program)(), std::string_view version) {
     }
     Internal::EnableLeaveBackstop(parsed.config.headless);
     int code = Rtl::RunProgram(program);
+code = CaptureSetup::FailureCode(code, parsed.config.source);
     const bool snapshot_written = parsed.config.snapshot.empty() || WriteFinalSnapshot(parsed.config.snapshot);
     // A picture asked for that is not there: not a success.
     if (code == 0 && (!snapshot_written || Script::SnapshotFailed())) code = 1;

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/machine/Quote.h"
+#include "platform/sound/SourceSpec.h"
 
 namespace Options {
 namespace {
@@ -19,20 +20,6 @@ bool AllDigits(const std::string& s) {
     for (char c : s)
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     return true;
-}
-
-bool ValidSource(const std::string& source) {
-    if (source == "live" || source == "sim" || source == "silence" || source == "none") return true;
-    auto colon = source.find(':');
-    if (colon == std::string::npos) return false;
-    std::string kind = source.substr(0, colon), rest = source.substr(colon + 1);
-    if (kind == "live" || kind == "wav") return !rest.empty();
-    if (kind == "sim") {
-        unsigned long long seed = 0;
-        auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), seed);
-        return AllDigits(rest) && ec == std::errc() && end == rest.data() + rest.size();
-    }
-    return false;
 }
 
 bool ParseCount(const std::string& text, std::int64_t& value) {
@@ -141,7 +128,7 @@ Parsed Parse(const std::vector<std::string>& args) {
     using Setter = std::function<bool(const std::string&)>;
     // Options that take a value; each setter says whether the value is good.
     const std::map<std::string, Setter> valued = {
-        {"--source", [&](const std::string& v) { config.source = v; return ValidSource(v); }},
+        {"--source", [&](const std::string& v) { config.source = v; return SoundCard::ParseSource(v).has_value(); }},
         {"--script", [&](const std::string& v) { config.script = v; return !v.empty(); }},
         {"--passes", [&](const std::string& v) { return ParseCount(v, config.passes); }},
         {"--seconds", [&](const std::string& v) { return ParseSeconds(v, config.seconds); }},

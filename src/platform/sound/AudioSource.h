@@ -21,6 +21,8 @@ public:
     virtual void Read(std::span<std::uint8_t> samples) = 0;
     // Takes the next samples and throws them away.
     virtual void Skip(std::uint64_t count) = 0;
+    // True once a source that ends (a recording) has given its last sample.
+    virtual bool Ended() const { return false; }
 };
 
 }  // namespace SoundCard

@@ -2,89 +2,133 @@
 // answers. With no card the DMA controller on the board still answers.
 #include "platform/sound/SoundCard.h"
 
-#include <charconv>
 #include <iostream>
-#include <optional>
+#include <utility>
 
 #include "platform/sound/Card.h"
 #include "platform/sound/LiveSource.h"
 #include "platform/sound/SilenceSource.h"
 #include "platform/sound/SimSource.h"
+#include "platform/sound/SourceSpec.h"
 #include "platform/sound/WavSource.h"
 
 namespace SoundCard {
 namespace {
 
 constexpr std::uint16_t kBasePort = 0x220;
-constexpr std::uint64_t kDefaultSeed = 1;
+// Half of the program's 8192-byte ring: after a recording's end the block
+// holding its last samples is complete within that many more.
+constexpr std::uint64_t kAfterEnd_samples = 4096;
+
+// The source as the card takes from it, watched for what the machine asks:
+// whether a sample ever reached memory, and when a recording is over.
+class Watched final : public AudioSource {
+public:
+    explicit Watched(std::unique_ptr<AudioSource> inner) : inner_(std::move(inner)) {}
+
+    void SetPeriod(std::uint32_t period_us, std::int64_t now_us) override { inner_->SetPeriod(period_us, now_us); }
+    std::uint64_t Ready(std::int64_t now_us) override { return inner_->Ready(now_us); }
+    void Read(std::span<std::uint8_t> samples) override {
+        const bool ended = inner_->Ended();
+        inner_->Read(samples);
+        transferred_ = transferred_ || !samples.empty();
+        CountAfterEnd(ended ? samples.size() : 0);
+    }
+    void Skip(std::uint64_t count) override {
+        const bool ended = inner_->Ended();
+        inner_->Skip(count);
+        CountAfterEnd(ended ? count : 0);
+    }
+    bool Ended() const override { return inner_->Ended(); }
+
+    bool Transferred() const { return transferred_; }
+    void (*end_action)() = nullptr;
+
+private:
+    // Samples of a call in which the end came are not counted: the action
+    // may come a little late, never early.
+    void CountAfterEnd(std::uint64_t samples) {
+        if (told_end_ || !inner_->Ended()) return;
+        after_end_ += samples;
+        if (after_end_ < kAfterEnd_samples) return;
+        told_end_ = true;
+        if (end_action) end_action();
+    }
+
+    std::unique_ptr<AudioSource> inner_;
+    bool transferred_ = false;
+    std::uint64_t after_end_ = 0;  // samples taken after the end
+    bool told_end_ = false;
+};
 
 std::unique_ptr<Card> card;
+Watched* watched = nullptr;  // the card's source, while there is a card with one
+bool programmed = false;     // the program has written to the card's or the DMA controller's ports
 
-bool Refuse(const std::string& text, const char* why) {
-    std::cerr << "sound source \"" << text << "\": " << why << '\n';
+// The source a spec names (null for none); false when it cannot be made.
+bool MakeSource(const std::string& text, const SourceSpec& spec, std::unique_ptr<CaptureDevice> capture,
+                std::unique_ptr<AudioSource>& source) {
+    switch (spec.kind) {
+    case SourceSpec::Kind::None: return true;
+    case SourceSpec::Kind::Silence: source = std::make_unique<SilenceSource>(); return true;
+    case SourceSpec::Kind::Sim: source = std::make_unique<SimSource>(spec.seed); return true;
+    case SourceSpec::Kind::Wav: source = WavSource::Open(spec.name); return source != nullptr;
+    case SourceSpec::Kind::Live:
+        if (!capture) {
+            std::cerr << "sound source \"" << text << "\": no capture device was opened for it\n";
+            return false;
+        }
+        source = std::make_unique<LiveSource>(std::move(capture), text);
+        return true;
+    }
     return false;
 }
 
-// The text after "kind:", or nullopt when the text is not of that kind.
-std::optional<std::string> Argument(const std::string& text, const std::string& kind) {
-    if (text == kind) return std::string();
-    if (text.starts_with(kind + ":")) return text.substr(kind.size() + 1);
-    return std::nullopt;
-}
-
-// The source a text names (null for none); false when the text is malformed
-// or names a file that cannot be read.
-bool MakeSource(const std::string& text, std::unique_ptr<AudioSource>& source) {
-    if (text == "none") return true;
-    if (text == "silence") {
-        source = std::make_unique<SilenceSource>();
-        return true;
+void Install(std::unique_ptr<AudioSource> source) {
+    Shutdown();
+    if (source) {
+        auto watching = std::make_unique<Watched>(std::move(source));
+        watched = watching.get();
+        source = std::move(watching);
     }
-    if (auto seed_text = Argument(text, "sim")) {
-        std::uint64_t seed = kDefaultSeed;
-        if (text != "sim") {
-            const char* end = seed_text->data() + seed_text->size();
-            auto [stop, error] = std::from_chars(seed_text->data(), end, seed);
-            if (seed_text->empty() || error != std::errc() || stop != end)
-                return Refuse(text, "the seed must be a whole number");
-        }
-        source = std::make_unique<SimSource>(seed);
-        return true;
-    }
-    if (auto file = Argument(text, "wav")) {
-        if (file->empty()) return Refuse(text, "wav: needs a file name");
-        source = WavSource::Open(*file);
-        return source != nullptr;
-    }
-    if (auto device = Argument(text, "live")) {
-        if (text != "live" && device->empty()) return Refuse(text, "live: needs a device name");
-        source = MakeLiveSource(*device);
-        return true;
-    }
-    return Refuse(text, "expected live[:DEVICE], wav:FILE, sim[:SEED], silence or none");
+    card = std::make_unique<Card>(std::move(source), kBasePort);
 }
 
 }  // namespace
 
-bool Configure(const std::string& source_text) {
+bool Configure(const std::string& source_text, std::unique_ptr<CaptureDevice> capture) {
     Shutdown();
+    std::string why;
+    const auto spec = ParseSource(source_text, &why);
+    if (!spec) {
+        std::cerr << "sound source \"" << source_text << "\": " << why << '\n';
+        return false;
+    }
     std::unique_ptr<AudioSource> source;
-    if (!MakeSource(source_text, source)) return false;
-    card = std::make_unique<Card>(std::move(source), kBasePort);
+    if (!MakeSource(source_text, *spec, std::move(capture), source)) return false;
+    Install(std::move(source));
     return true;
 }
 
-void ConfigureWith(std::unique_ptr<AudioSource> source) {
-    Shutdown();
-    card = std::make_unique<Card>(std::move(source), kBasePort);
-}
+void ConfigureWith(std::unique_ptr<AudioSource> source) { Install(std::move(source)); }
 
-void Shutdown() { card.reset(); }
+void Shutdown() {
+    watched = nullptr;
+    card.reset();
+    programmed = false;
+}
 
 bool Handles(std::uint16_t port) { return card && card->Handles(port); }
 std::uint8_t In(std::uint16_t port) { return card ? card->In(port) : 0; }
 void Out(std::uint16_t port, std::uint8_t value) {
+    programmed = true;
     if (card) card->Out(port, value);
+}
+
+bool CaptureFailed() { return programmed && !(watched && watched->Transferred()); }
+
+void WhenSourceEnds(void (*action)()) {
+    if (watched) watched->end_action = action;
 }
 
 void SetWriteStatusStuck(bool stuck) {
@@ -94,7 +138,5 @@ void SetWriteStatusStuck(bool stuck) {
 void SetBasePort(std::uint16_t base_port) {
     if (Dsp* dsp = card ? card->DspChip() : nullptr) dsp->SetBase(base_port);
 }
-
-void ListDevices() { ListCaptureDevices(); }
 
 }  // namespace SoundCard

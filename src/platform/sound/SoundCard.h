@@ -6,14 +6,17 @@
 #include <memory>
 #include <string>
 
+#include "platform/sound/CaptureDevice.h"
+
 namespace SoundCard {
 
 class AudioSource;
 
-// Builds the card for a source: live[:DEVICE], wav:FILE, sim[:SEED],
-// silence, none (no card at all). Returns false with a message on stderr
-// when the source is malformed.
-bool Configure(const std::string& source);
+// Builds the card for a source: live[:DEVICE] (from `capture`, the device
+// the machine opened for it), wav:FILE, sim[:SEED], silence, none (no card
+// at all). Returns false with a message on stderr when the source is
+// malformed or cannot be read.
+bool Configure(const std::string& source, std::unique_ptr<CaptureDevice> capture = nullptr);
 void Shutdown();
 
 // Port access, routed here by Ports for the DSP and DMA ports.
@@ -21,13 +24,17 @@ bool Handles(std::uint16_t port);
 std::uint8_t In(std::uint16_t port);
 void Out(std::uint16_t port, std::uint8_t value);
 
+// True when the program set the card up (wrote its ports) and the card has
+// never moved a sample into memory: its capture failed.
+bool CaptureFailed();
+// Called once when a recording has ended and the card has gone on for one
+// more half of the program's ring, so its last block is complete; null: nothing.
+void WhenSourceEnds(void (*action)());
+
 // Test hooks: the write-status port stays busy; the card moves to another
 // base port (0x220 when configured); the card is fed by the caller's source.
 void SetWriteStatusStuck(bool stuck);
 void SetBasePort(std::uint16_t base_port);
 void ConfigureWith(std::unique_ptr<AudioSource> source);
-
-// Lists the capture devices on standard output (for --list-devices).
-void ListDevices();
 
 }  // namespace SoundCard

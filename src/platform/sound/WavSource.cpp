@@ -29,11 +29,12 @@ std::unique_ptr<WavSource> WavSource::Open(const std::string& path) {
         std::cerr << path << ": " << sf_strerror(nullptr) << '\n';
         return nullptr;
     }
-    return std::make_unique<WavSource>(File(file), info);
+    return std::make_unique<WavSource>(File(file), info, path);
 }
 
-WavSource::WavSource(File file, const SF_INFO& info)
+WavSource::WavSource(File file, const SF_INFO& info, std::string path)
     : file_(std::move(file)),
+      path_(std::move(path)),
       channels_(info.channels),
       file_rate_hz_(info.samplerate),
       frames_(info.frames),
@@ -132,8 +133,20 @@ void WavSource::Play(std::span<std::uint8_t> samples) {
         const double value = phases_.empty() ? Interpolated(position) : LowPassed(position);
         sample = static_cast<std::uint8_t>(std::clamp(std::lround(128 + 128 * value), 0L, 255L));
     }
+    CheckEnd();
 }
 
-void WavSource::Pass(std::uint64_t count) { index_ += count; }
+void WavSource::Pass(std::uint64_t count) {
+    index_ += count;
+    CheckEnd();
+}
+
+void WavSource::CheckEnd() {
+    // The last frame is heard up to one frame later, between it and silence.
+    if (ended_ || FramePosition(index_) < static_cast<double>(frames_)) return;
+    ended_ = true;
+    std::cerr << "korvel: the recording " << path_ << " ended after " << static_cast<double>(frames_) / file_rate_hz_
+              << " s; the input is flat from now on\n";
+}
 
 }  // namespace SoundCard

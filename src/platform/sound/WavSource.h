@@ -3,7 +3,7 @@
 // card's rate. A recording faster than the card is low-passed below the
 // card's half rate first, as the card's input filter would, so that nothing
 // above it folds into the band; otherwise samples are interpolated between
-// frames. After its end the input is flat.
+// frames. Its end is said once on standard error; after it the input is flat.
 #pragma once
 
 #include <sndfile.h>
@@ -25,7 +25,9 @@ public:
 
     // nullptr, with libsndfile's message on stderr, when the file cannot be read.
     static std::unique_ptr<WavSource> Open(const std::string& path);
-    WavSource(File file, const SF_INFO& info);
+    WavSource(File file, const SF_INFO& info, std::string path);
+
+    bool Ended() const override { return ended_; }
 
 protected:
     void RateChanged(double rate_hz) override;
@@ -35,6 +37,8 @@ protected:
 private:
     // The file position of an output sample, in frames.
     double FramePosition(std::uint64_t index) const;
+    // Notes the end once the samples played have passed the last frame.
+    void CheckEnd();
     // The loaded frame, mixed to mono, -1..1; 0 before the start and past the end.
     float Loaded(sf_count_t frame) const;
     // Makes frames first..last loaded, as far as the file has them.
@@ -46,6 +50,7 @@ private:
     double LowPassed(double position);
 
     File file_;
+    std::string path_;
     int channels_;
     double file_rate_hz_;
     sf_count_t frames_;
@@ -56,6 +61,7 @@ private:
     std::uint64_t index_ = 0;
     std::uint64_t stretch_start_index_ = 0;
     double stretch_start_frame_ = 0;
+    bool ended_ = false;
 
     // The low-pass when the card is slower than the file (else empty): for
     // each of kPhases fractions of a frame, the weights of the frames

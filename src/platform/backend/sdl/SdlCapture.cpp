@@ -1,21 +1,23 @@
 #include "platform/backend/sdl/SdlCapture.h"
 
-#include <iostream>
 #include <memory>
+#include <stdexcept>
 
-#include "platform/sound/LiveSource.h"
+#include "platform/backend/Backend.h"
 
-namespace SoundCard {
+namespace Backend {
+
+SdlAudio::SdlAudio() {
+    // The hints count only before the audio subsystem starts.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_AUDIO_INCLUDE_MONITORS, "1");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KORVEL");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
+}
 
 SdlCapture::SdlCapture(const std::string& device) {
-    const std::string name = device.empty() ? "default capture device" : "capture device \"" + device + "\"";
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::cerr << name << ": " << SDL_GetError() << '\n';
-        return;
-    }
-    audio_up_ = true;
     SDL_AudioSpec wanted{};
-    wanted.freq = kLiveRate_hz;
+    wanted.freq = SoundCard::kLiveRate_hz;
     wanted.format = AUDIO_U8;
     wanted.channels = 1;
     wanted.samples = 256;
@@ -23,35 +25,39 @@ SdlCapture::SdlCapture(const std::string& device) {
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
     device_ = SDL_OpenAudioDevice(device.empty() ? nullptr : device.c_str(), 1, &wanted, &obtained, 0);
-    if (device_ == 0) {
-        std::cerr << name << ": " << SDL_GetError() << '\n';
-        return;
-    }
+    if (device_ == 0) throw std::runtime_error(SDL_GetError());
     SDL_PauseAudioDevice(device_, 0);
 }
 
-SdlCapture::~SdlCapture() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    if (audio_up_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
+SdlCapture::~SdlCapture() { SDL_CloseAudioDevice(device_); }
 
 void SDLCALL SdlCapture::Arrive(void* self, Uint8* stream, int length_bytes) {
     // What does not fit is dropped, as an overrun card would.
     static_cast<SdlCapture*>(self)->fifo_.Push({stream, static_cast<std::size_t>(length_bytes)});
 }
 
-std::unique_ptr<AudioSource> MakeLiveSource(const std::string& device) { return std::make_unique<SdlCapture>(device); }
-
-void ListCaptureDevices() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::cerr << "capture devices: " << SDL_GetError() << '\n';
-        return;
+std::unique_ptr<SoundCard::CaptureDevice> OpenCapture(const std::string& device, std::string& error) {
+    try {
+        return std::make_unique<SdlCapture>(device);
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+        return nullptr;
     }
-    const int count = SDL_GetNumAudioDevices(1);
-    for (int i = 0; i < count; ++i) {
-        if (const char* name = SDL_GetAudioDeviceName(i, 1)) std::cout << name << '\n';
-    }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-}  // namespace SoundCard
+CaptureList ListCapture() {
+    CaptureList list;
+    try {
+        SdlAudio audio;
+        if (const char* driver = SDL_GetCurrentAudioDriver()) list.driver = driver;
+        const int count = SDL_GetNumAudioDevices(1);
+        for (int i = 0; i < count; ++i) {
+            if (const char* name = SDL_GetAudioDeviceName(i, 1)) list.names.emplace_back(name);
+        }
+    } catch (const std::runtime_error& e) {
+        list.error = e.what();
+    }
+    return list;
+}
+
+}  // namespace Backend

@@ -1,39 +1,51 @@
-// SdlCapture: an SDL2 audio capture device as the card's source. SDL
-// converts to unsigned 8-bit mono at the card's rate; its callback hands the
-// samples over through a lock-free FIFO.
+// SdlCapture: an SDL2 audio capture device. SDL converts to unsigned 8-bit
+// mono at the card's rate; its callback hands the samples over through a
+// lock-free FIFO.
 #pragma once
 
 #include <SDL.h>
 
 #include <string>
 
-#include "platform/sound/AudioSource.h"
+#include "platform/sound/CaptureDevice.h"
 #include "platform/sound/SpscFifo.h"
 
-namespace SoundCard {
+namespace Backend {
 
-class SdlCapture final : public AudioSource {
+// SDL's audio, up for as long as the object lives, with the audio server's
+// monitors of its outputs listed among the capture devices.
+class SdlAudio {
 public:
-    // Opens the device (the default one for an empty name); a device that
-    // cannot be opened prints SDL's error and delivers nothing.
+    // Throws std::runtime_error with SDL's reason when there is no audio.
+    SdlAudio();
+    ~SdlAudio() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+};
+
+class SdlCapture final : public SoundCard::CaptureDevice {
+public:
+    // Opens the device (the default one for an empty name); throws
+    // std::runtime_error with SDL's reason when it cannot be opened.
     explicit SdlCapture(const std::string& device);
     ~SdlCapture() override;
     SdlCapture(const SdlCapture&) = delete;
     SdlCapture& operator=(const SdlCapture&) = delete;
 
-    // The device keeps the rate it was opened at.
-    void SetPeriod(std::uint32_t, std::int64_t) override {}
-    std::uint64_t Ready(std::int64_t) override { return fifo_.Size(); }
-    void Read(std::span<std::uint8_t> samples) override { fifo_.Pop(samples); }
-    void Skip(std::uint64_t count) override { fifo_.Drop(static_cast<std::size_t>(count)); }
+    std::size_t Waiting() override { return fifo_.Size(); }
+    void Take(std::span<std::uint8_t> samples) override { fifo_.Pop(samples); }
+    void Drop(std::size_t count) override { fifo_.Drop(count); }
+    // SDL marks a device that went away (or whose server died) stopped.
+    bool Lost() override { return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED; }
 
 private:
     static void SDLCALL Arrive(void* self, Uint8* stream, int length_bytes);
 
-    // Two seconds and more; a card that does not read for longer loses the oldest.
-    SpscFifo<std::uint8_t, 1 << 15> fifo_;
-    bool audio_up_ = false;
+    SdlAudio audio_;
+    // Four seconds; the live source keeps far less, so what overflows is
+    // only lost while the card is not read at all.
+    SoundCard::SpscFifo<std::uint8_t, 1 << 15> fifo_;
     SDL_AudioDeviceID device_ = 0;
 };
 
-}  // namespace SoundCard
+}  // namespace Backend

@@ -1,0 +1,57 @@
+#include "platform/machine/CaptureSetup.h"
+
+#include <iostream>
+
+#include "platform/backend/Backend.h"
+#include "platform/machine/Machine.h"
+#include "platform/sound/SoundCard.h"
+#include "platform/sound/SourceSpec.h"
+
+namespace CaptureSetup {
+namespace {
+
+using Kind = SoundCard::SourceSpec::Kind;
+
+// What --list-devices shows, for a message.
+std::string DeviceListText(const Backend::CaptureList& list) {
+    if (!list.error.empty()) return "no audio: " + list.error;
+    if (list.names.empty()) return "no capture devices (audio driver " + list.driver + ")";
+    std::string text = "capture devices (--list-devices):";
+    for (const auto& name : list.names) text += "\n  " + name;
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<SoundCard::CaptureDevice> OpenFor(const std::string& source) {
+    const auto spec = SoundCard::ParseSource(source);
+    if (!spec || spec->kind != Kind::Live) return nullptr;
+    std::string error;
+    auto device = Backend::OpenCapture(spec->name, error);
+    if (device) return device;
+    // A device that is not there is a mistake on the command line.
+    const std::string which =
+        spec->name.empty() ? "the default capture device" : "capture device \"" + spec->name + "\"";
+    throw Machine::BootError(
+        "--source " + source + ": cannot open " + which + ": " + error + "\n" + DeviceListText(Backend::ListCapture()),
+        2);
+}
+
+int ListDevices() {
+    const Backend::CaptureList list = Backend::ListCapture();
+    for (const auto& name : list.names) std::cout << name << '\n';
+    if (!list.names.empty()) return 0;
+    std::cerr << "korvel: " << DeviceListText(list) << '\n';
+    return list.error.empty() ? 0 : 1;
+}
+
+int FailureCode(int code, const std::string& source) {
+    if (code != 0 || !SoundCard::CaptureFailed()) return code;
+    const auto spec = SoundCard::ParseSource(source);
+    const bool none = spec && spec->kind == Kind::None, live = spec && spec->kind == Kind::Live;
+    std::cerr << "korvel: " << (none ? "no sound card" : "no samples from the sound card") << " (--source " << source
+              << ")" << (live ? "; see --list-devices" : "") << '\n';
+    return 1;
+}
+
+}  // namespace CaptureSetup

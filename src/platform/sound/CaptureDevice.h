@@ -1,0 +1,28 @@
+// CaptureDevice: a capture device of the host as the live source sees it:
+// unsigned 8-bit mono samples that arrive on the device's own clock. The
+// machine opens it and hands it to the card.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace SoundCard {
+
+// A device is opened at the card's rate for time constant 134.
+constexpr int kLiveRate_hz = 8197;
+
+class CaptureDevice {
+public:
+    virtual ~CaptureDevice() = default;
+    // Samples that arrived and were not taken yet.
+    virtual std::size_t Waiting() = 0;
+    // Takes the oldest samples, never more than are waiting.
+    virtual void Take(std::span<std::uint8_t> samples) = 0;
+    // Throws the oldest `count` away.
+    virtual void Drop(std::size_t count) = 0;
+    // True once the device is gone: unplugged, or its audio server stopped.
+    virtual bool Lost() = 0;
+};
+
+}  // namespace SoundCard

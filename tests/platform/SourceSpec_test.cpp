@@ -1,0 +1,56 @@
+// The --source grammar, read in one place for the command line and the card.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/machine/Options.h"
+#include "platform/sound/SourceSpec.h"
+
+namespace {
+
+using SoundCard::ParseSource;
+using Kind = SoundCard::SourceSpec::Kind;
+
+TEST(SourceSpecTest, ReadsEveryKindWithItsNameOrSeed) {
+    struct Case {
+        const char* text;
+        Kind kind;
+        const char* name;
+        std::uint64_t seed;
+    };
+    for (const Case& c :
+         {Case{"live", Kind::Live, "", 1}, Case{"live:Monitor of Null Output", Kind::Live, "Monitor of Null Output", 1},
+          Case{"live:hw:1,0", Kind::Live, "hw:1,0", 1}, Case{"wav:rx.wav", Kind::Wav, "rx.wav", 1},
+          Case{"wav:C:/a:b.wav", Kind::Wav, "C:/a:b.wav", 1}, Case{"sim", Kind::Sim, "", 1},
+          Case{"sim:0", Kind::Sim, "", 0}, Case{"sim:18446744073709551615", Kind::Sim, "", UINT64_MAX},
+          Case{"silence", Kind::Silence, "", 1}, Case{"none", Kind::None, "", 1}}) {
+        SCOPED_TRACE(c.text);
+        const auto spec = ParseSource(c.text);
+        ASSERT_TRUE(spec.has_value());
+        EXPECT_EQ(spec->kind, c.kind);
+        EXPECT_EQ(spec->name, c.name);
+        if (c.kind == Kind::Sim) {
+            EXPECT_EQ(spec->seed, c.seed);
+        }
+    }
+}
+
+TEST(SourceSpecTest, MalformedTextsAreRefusedAlikeByTheCommandLineWithAReason) {
+    struct Case {
+        const char* text;
+        const char* why;  // a word of the reason
+    };
+    for (const Case& c :
+         {Case{"", "expected"}, Case{"SIM", "expected"}, Case{"mic", "expected"}, Case{"none:1", "expected"},
+          Case{"silence:", "expected"}, Case{"livex", "expected"}, Case{"live:", "device"}, Case{"wav:", "file"},
+          Case{"sim:", "seed"}, Case{"sim:abc", "seed"}, Case{"sim:-3", "seed"}, Case{"sim:+3", "seed"},
+          Case{"sim:1x", "seed"}, Case{"sim: 1", "seed"}, Case{"sim:18446744073709551616", "seed"}}) {
+        SCOPED_TRACE(c.text);
+        std::string why;
+        EXPECT_FALSE(ParseSource(c.text, &why).has_value());
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        EXPECT_NE(Options::Parse({"--source", c.text}).error, "") << "the command line reads the same grammar";
+    }
+}
+
+}  // namespace
