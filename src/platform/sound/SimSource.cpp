@@ -24,7 +24,7 @@ constexpr double kRunInResidue = 1e-6;
 
 // Drift and fading are worked out exactly every kStep samples; in between the
 // carrier turns by a fixed angle a sample and its amplitude grows by a fixed
-// factor (over 31 ms the drift bends the phase by less than 1e-4 cycle).
+// factor (over 31 ms the drift bends the phase by less than 1e-5 cycle).
 constexpr std::uint64_t kStep = 256;
 static_assert(SimSource::kBlock % kStep == 0);
 
@@ -47,7 +47,7 @@ double Fraction(double x) { return x - std::floor(x); }
 // White noise is the sum of the four 16-bit quarters of one mixed word,
 // centred: integers only, so the same on every machine. The band filter sums
 // many of them, so its output is close to normal (excess kurtosis about -0.1).
-constexpr std::int64_t kQuarterSums = 4 * 65535 / 2;
+constexpr std::int64_t kQuarterSumMean = 4 * 65535 / 2;
 const double kWhiteRms = std::sqrt(4 * (65536.0 * 65536.0 - 1) / 12);
 
 }  // namespace
@@ -120,7 +120,7 @@ std::int64_t SimSource::White(std::uint64_t index) const {
     const std::uint64_t word = Mix(white_key_ + (index + 1) * kGolden);
     constexpr std::uint64_t kLowQuarters = 0x0000FFFF0000FFFFull;
     const std::uint64_t pairs = (word & kLowQuarters) + (word >> 16 & kLowQuarters);
-    return static_cast<std::int64_t>((pairs & 0xFFFFFFFF) + (pairs >> 32)) - kQuarterSums;
+    return static_cast<std::int64_t>((pairs & 0xFFFFFFFF) + (pairs >> 32)) - kQuarterSumMean;
 }
 
 SimSource::CarrierPoint SimSource::Carrier(double t_s) const {
