@@ -76,6 +76,62 @@ TEST(SimSourceTest, SamplesDependOnSeedAndIndexAlone) {
     }
 }
 
+// Samples [start, start + count) of a run whose card goes from 122 us to
+// 100 us at sample kChangeAt, skipping to start and reading from there.
+constexpr std::uint64_t kChangeAt = 3000;  // inside the first block
+
+std::vector<std::uint8_t> ReadAcrossARateChange(std::uint64_t start, std::size_t count) {
+    SimSource source(7);
+    source.SetPeriod(kPeriod_us, 0);
+    source.Skip(std::min(start, kChangeAt));
+    std::vector<std::uint8_t> samples;
+    if (start < kChangeAt) samples = Take(source, kChangeAt - start);
+    source.SetPeriod(100, 0);
+    source.Skip(start > kChangeAt ? start - kChangeAt : 0);
+    const auto rest = Take(source, count - samples.size());
+    samples.insert(samples.end(), rest.begin(), rest.end());
+    return samples;
+}
+
+TEST(SimSourceTest, AReadStartingAnywhereMatchesOneFromTheStart) {
+    // Starts at, just before and just after the block edges, on both sides of
+    // a rate change that falls inside a block.
+    constexpr std::uint64_t B = SimSource::kBlock;
+    constexpr std::size_t kCount = kChangeAt + B;  // from any start, past the change and a block edge
+    const auto whole = ReadAcrossARateChange(0, kChangeAt + 3 * B + kCount);
+    for (std::uint64_t start : {std::uint64_t{1}, B - 1, B, B + 1, kChangeAt - 1, kChangeAt, kChangeAt + 1,
+                                kChangeAt + B - 1, kChangeAt + B, kChangeAt + 2 * B + 17}) {
+        const auto got = ReadAcrossARateChange(start, kCount);
+        ASSERT_LE(start + got.size(), whole.size());
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.begin() + static_cast<std::ptrdiff_t>(start)))
+            << "from " << start;
+    }
+}
+
+// FNV-1a: a short stand-in for thousands of samples.
+std::uint64_t Digest(const std::vector<std::uint8_t>& samples) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (std::uint8_t s : samples) hash = (hash ^ s) * 0x100000001B3ull;
+    return hash;
+}
+
+TEST(SimSourceTest, SamplesArePinned) {
+    // Reproducible runs, and the snapshots and figures taken from sim runs,
+    // rely on these exact samples. A change to the receiver that moves them
+    // must be meant: renew them in the same change and say so.
+    EXPECT_EQ(SimSamples(1, 0, 8), (std::vector<std::uint8_t>{132, 138, 135, 131, 132, 115, 93, 111}));
+    struct Case {
+        std::uint64_t seed, first;
+        std::size_t count;
+        std::uint64_t digest;
+    };
+    for (const Case c : {Case{1, 0, 8192, 2966139588326654747u}, Case{1, 10'000'000, 4096, 6608328411902553596u},
+                         Case{99, 123'457, 777, 14924815769116285360u}}) {
+        EXPECT_EQ(Digest(SimSamples(c.seed, c.first, c.count)), c.digest) << "seed " << c.seed << " from " << c.first;
+    }
+    EXPECT_EQ(Digest(ReadAcrossARateChange(kChangeAt - 100, 4096)), 9147348647110566641u) << "across a rate change";
+}
+
 // Power spectrum of a 4096-sample block (bins of rate / 4096, about 2 Hz).
 std::vector<double> Spectrum(const std::vector<std::uint8_t>& block) {
     const int n = static_cast<int>(block.size());
@@ -90,22 +146,24 @@ std::vector<double> Spectrum(const std::vector<std::uint8_t>& block) {
     return power;
 }
 
-std::size_t Bin(double hz) { return static_cast<std::size_t>(std::lround(hz * 4096 / kRate_hz)); }
+std::size_t Bin(double hz, double rate_hz = kRate_hz) {
+    return static_cast<std::size_t>(std::lround(hz * 4096 / rate_hz));
+}
 
 struct Line {
     double peak_hz;
     double sn_db;  // peak bin over the median bin of the band
 };
 
-Line CarrierLine(const std::vector<std::uint8_t>& block) {
+Line CarrierLine(const std::vector<std::uint8_t>& block, double rate_hz = kRate_hz) {
     const auto power = Spectrum(block);
-    const auto first = power.begin() + static_cast<std::ptrdiff_t>(Bin(190));
-    const auto last = power.begin() + static_cast<std::ptrdiff_t>(Bin(2750));
+    const auto first = power.begin() + static_cast<std::ptrdiff_t>(Bin(190, rate_hz));
+    const auto last = power.begin() + static_cast<std::ptrdiff_t>(Bin(2750, rate_hz));
     const auto peak = std::max_element(first, last);
     std::vector<double> band(first, last);
     std::nth_element(band.begin(), band.begin() + static_cast<std::ptrdiff_t>(band.size() / 2), band.end());
     const double median = band[band.size() / 2];
-    return {static_cast<double>(peak - power.begin()) * kRate_hz / 4096, 10 * std::log10(*peak / median)};
+    return {static_cast<double>(peak - power.begin()) * rate_hz / 4096, 10 * std::log10(*peak / median)};
 }
 
 TEST(SimSourceTest, CarrierNearOneKilohertzStandsClearOfTheNoise) {
@@ -127,6 +185,20 @@ TEST(SimSourceTest, CarrierNearOneKilohertzStandsClearOfTheNoise) {
     std::printf("sim carrier over median bin: %.1f dB on average\n", mean_db);
     EXPECT_GT(mean_db, 10);
     EXPECT_LT(mean_db, 20);
+}
+
+TEST(SimSourceTest, AtAnotherRateTheCarrierStaysNearOneKilohertz) {
+    for (std::uint32_t period_us : {100u, 150u}) {
+        SCOPED_TRACE(period_us);
+        SimSource source(2);
+        source.SetPeriod(kPeriod_us, 0);
+        source.Skip(60'000);
+        source.SetPeriod(period_us, 0);
+        source.Skip(1000);
+        const Line line = CarrierLine(Take(source, 4096), 1e6 / period_us);
+        EXPECT_NEAR(line.peak_hz, 1000, 30);
+        EXPECT_GT(line.sn_db, 8);
+    }
 }
 
 TEST(SimSourceTest, CarrierDriftsAFewHertzAMinute) {
