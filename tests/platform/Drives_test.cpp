@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ScopedEnv.h"
 #include "TempDir.h"
 #include "platform/Dos.h"
 #include "platform/machine/Drives.h"
@@ -106,9 +107,7 @@ TEST_F(DrivesTest, NestedDrivesTakeTheDeepest) {
 }
 
 TEST_F(DrivesTest, CIsTheHomeDirectoryByDefaultOrWhereKorvelStartedOutsideIt) {
-    const char* real_home = std::getenv("HOME");
-    const std::string saved_home = real_home ? real_home : "";
-    setenv("HOME", top_.c_str(), 1);
+    korvel_test::ScopedEnv home("HOME", top_.string());
 
     Drives::Configure({{'D', d_.string()}});  // started in C:\EME, inside home
     EXPECT_EQ(Drives::Root('C'), top_.string());
@@ -120,7 +119,7 @@ TEST_F(DrivesTest, CIsTheHomeDirectoryByDefaultOrWhereKorvelStartedOutsideIt) {
     EXPECT_EQ(Drives::Root('C'), top_.string());
 
     // Started outside home and every drive: the files stay where it started.
-    setenv("HOME", (c_ / "EME" / "Data").c_str(), 1);
+    korvel_test::ScopedEnv elsewhere("HOME", (c_ / "EME" / "Data").string());
     fs::current_path(c_ / "EME");
     Drives::Configure({{'D', d_.string()}});
     EXPECT_EQ(Drives::Root('C'), (c_ / "EME").string());
@@ -128,9 +127,6 @@ TEST_F(DrivesTest, CIsTheHomeDirectoryByDefaultOrWhereKorvelStartedOutsideIt) {
     std::string dir;
     Dos::GetDir(0, dir);
     EXPECT_EQ(dir, "C:\\");
-
-    if (real_home) setenv("HOME", saved_home.c_str(), 1);
-    else unsetenv("HOME");
 }
 
 TEST_F(DrivesTest, FreeSpaceOfADrive) {

@@ -24,11 +24,14 @@
 #include "platform/sound/LiveSource.h"
 #include "platform/sound/SoundCard.h"
 #include "support/ProgramState.h"
+#include "support/ScopedEnv.h"
 #include "support/Subprocess.h"
 #include "support/TempDir.h"
 #include "support/TextCount.h"
 
 namespace {
+
+using korvel_test::ScopedEnv;
 
 using korvel_test::Occurrences;
 using SoundCard::LiveSource;
@@ -230,22 +233,6 @@ TEST_P(LateDevice, TransferCheckPassesAndTheFramesGetTheSamplesOnceTheyCome) {
 INSTANTIATE_TEST_SUITE_P(Starts, LateDevice, ::testing::Values(LateCase{1.5, false}, LateCase{5, true}));
 
 // ---------------------------------------------------------------- through SDL
-
-// An environment variable set for a scope (SDL reads its drivers from them).
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(SdlCaptureTest, DeliversTheDevicesSamplesInOrder) {
     // SDL's disk driver captures from a file, in real time.

@@ -15,6 +15,7 @@
 #include "platform/Ports.h"
 #include "platform/sound/SoundCard.h"
 #include "platform/sound/ClockedSource.h"
+#include "support/Recording.h"
 
 namespace {
 
@@ -373,19 +374,7 @@ double PeakFrequency_hz(const std::vector<std::uint8_t>& block, double rate_hz) 
 
 TEST_F(SoundCardTest, WavArrivesAtTheCardsRateWithItsToneKept) {
     const auto path = std::filesystem::temp_directory_path() / ("card_tone_" + std::to_string(getpid()) + ".wav");
-    {
-        SF_INFO info{};
-        info.samplerate = 44100;
-        info.channels = 1;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-        ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-        std::vector<short> tone(44100);
-        for (std::size_t i = 0; i < tone.size(); ++i)
-            tone[i] = static_cast<short>(16000 * std::sin(2 * std::numbers::pi * 500 * static_cast<double>(i) / 44100));
-        sf_write_short(file, tone.data(), static_cast<sf_count_t>(tone.size()));
-        sf_close(file);
-    }
+    ASSERT_TRUE(korvel_test::WriteRecording(path, 44100, korvel_test::Tone(44100, 500, 1, 16000.0 / 32768)));
     ASSERT_TRUE(SoundCard::Configure("wav:" + path.string()));
     StartCapture(0x20000);
     AdvanceTo(500'000);

@@ -17,6 +17,7 @@
 #include "platform/sound/SimSource.h"
 #include "platform/sound/SpscFifo.h"
 #include "platform/sound/WavSource.h"
+#include "support/Recording.h"
 
 namespace {
 
@@ -245,14 +246,7 @@ protected:
 
     // Writes a recording of the given frames, channels interleaved.
     void Write(int rate_hz, int channels, int format, const std::vector<double>& frames) {
-        SF_INFO info{};
-        info.samplerate = rate_hz;
-        info.channels = channels;
-        info.format = format;
-        SNDFILE* file = sf_open(path_.c_str(), SFM_WRITE, &info);
-        ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-        sf_write_double(file, frames.data(), static_cast<sf_count_t>(frames.size()));
-        sf_close(file);
+        ASSERT_TRUE(korvel_test::WriteRecording(path_, rate_hz, frames, channels, format));
     }
 
     std::unique_ptr<WavSource> Open(std::uint32_t period_us) {

@@ -14,6 +14,7 @@
 #include "platform/Session.h"
 #include "platform/machine/Clock.h"
 #include "support/MachineFixture.h"
+#include "support/Recording.h"
 #include "support/Subprocess.h"
 #include "support/TempDir.h"
 #include "support/TextCount.h"
@@ -24,17 +25,7 @@ using korvel_test::Occurrences;
 
 // A 1 kHz tone of the given length at 8000 frames a second.
 void WriteTone(const std::filesystem::path& path, double seconds) {
-    SF_INFO info{};
-    info.samplerate = 8000;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    std::vector<double> tone(static_cast<std::size_t>(seconds * 8000));
-    for (std::size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.5 * std::sin(2 * std::numbers::pi * 1000 * static_cast<double>(i) / 8000);
-    sf_write_double(file, tone.data(), static_cast<sf_count_t>(tone.size()));
-    sf_close(file);
+    ASSERT_TRUE(korvel_test::WriteRecording(path, 8000, korvel_test::Tone(8000, 1000, seconds)));
 }
 
 struct LimitCase {

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "support/ScopedEnv.h"
 #include "support/Subprocess.h"
 #include "support/TempDir.h"
 
 namespace {
+
+using korvel_test::ScopedEnv;
 
 namespace fs = std::filesystem;
 using korvel_test::ProcessResult;
@@ -143,26 +146,6 @@ TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, std::string(KORVEL_VERSION_TEXT) + "\n");
 }
-
-// Sets or clears an environment variable for a scope; the child inherits it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST_F(CommandLine, AWindowWithoutADisplayIsAStartFailure) {
     ScopedEnv no_x11("DISPLAY", nullptr), no_wayland("WAYLAND_DISPLAY", nullptr);
