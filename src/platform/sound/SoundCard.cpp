@@ -19,6 +19,7 @@ constexpr std::uint16_t kBasePort = 0x220;
 constexpr std::uint64_t kDefaultSeed = 1;
 
 std::unique_ptr<Card> card;
+PollHook poll_hook = nullptr;
 
 bool Refuse(const std::string& text, const char* why) {
     std::cerr << "sound source \"" << text << "\": " << why << '\n';
@@ -70,22 +71,26 @@ bool Configure(const std::string& source_text) {
     Shutdown();
     std::unique_ptr<AudioSource> source;
     if (!MakeSource(source_text, source)) return false;
-    card = std::make_unique<Card>(std::move(source), kBasePort);
+    card = std::make_unique<Card>(std::move(source), kBasePort, poll_hook);
     return true;
 }
 
 void ConfigureWith(std::unique_ptr<AudioSource> source) {
     Shutdown();
-    card = std::make_unique<Card>(std::move(source), kBasePort);
+    card = std::make_unique<Card>(std::move(source), kBasePort, poll_hook);
 }
 
 void Shutdown() { card.reset(); }
+
+void SetPoll(PollHook poll) { poll_hook = poll; }
 
 bool Handles(std::uint16_t port) { return card && card->Handles(port); }
 std::uint8_t In(std::uint16_t port) { return card ? card->In(port) : 0; }
 void Out(std::uint16_t port, std::uint8_t value) {
     if (card) card->Out(port, value);
 }
+
+std::optional<std::int64_t> NextBoundary_us() { return card ? card->NextBoundary_us() : std::nullopt; }
 
 void SetWriteStatusStuck(bool stuck) {
     if (Dsp* dsp = card ? card->DspChip() : nullptr) dsp->SetWriteStatusStuck(stuck);
