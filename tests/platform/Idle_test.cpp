@@ -57,8 +57,8 @@ protected:
 
 TEST_F(RealIdle, AnIdlePollWakesForTheScriptsNextEvent) {
     const std::uint64_t before = Clock::HostReads();
-    PlayScript("wait 0.03\nkey a\n");
     const auto start = steady_clock::now();
+    PlayScript("wait 0.03\nkey a\n");
     int polls = 0;
     while (!Crt::KeyPressed()) ++polls;
     const auto waited = steady_clock::now() - start;
