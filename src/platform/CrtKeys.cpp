@@ -8,12 +8,12 @@ namespace Crt {
 
 bool KeyPressed() {
     bool waiting = Keyboard::Waiting();
-    Machine::Poll(waiting);
+    Machine::Poll(Machine::Poller::Keys, waiting);
     return waiting || Keyboard::Waiting();
 }
 
 char ReadKey() {
-    while (!Keyboard::Waiting()) Machine::Poll(false);
+    while (!Keyboard::Waiting()) Machine::Poll(Machine::Poller::Keys, false);
     return Keyboard::Take();
 }
 

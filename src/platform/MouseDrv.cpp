@@ -54,7 +54,7 @@ void Hide() {
 void GetPosition(std::int16_t& x, std::int16_t& y, std::uint16_t& buttons) {
     bool changed = driver.x != driver.read_x || driver.y != driver.read_y ||
                    (driver.buttons | driver.pressed_since_read) != driver.read_buttons;
-    Machine::Poll(changed);
+    Machine::Poll(Machine::Poller::Pointer, changed);
     if (!driver.installed) {
         x = y = 0;
         buttons = 0;

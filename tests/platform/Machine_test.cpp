@@ -20,8 +20,8 @@ class MachinePoll : public MachineTest {};
 
 TEST_F(MachinePoll, EveryPollAdvancesTheSimClockOneMillisecond) {
     const auto start_us = Clock::Now_us();
-    Machine::Poll(false);
-    Machine::Poll(true);
+    Machine::Poll(Machine::Poller::Pointer, false);
+    Machine::Poll(Machine::Poller::Count, true);
     EXPECT_EQ(Clock::Now_us() - start_us, 2000);
     Crt::KeyPressed();
     EXPECT_EQ(Clock::Now_us() - start_us, 3000);

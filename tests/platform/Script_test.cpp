@@ -135,7 +135,7 @@ class ScriptPlay : public MachineTest {};
 TEST_F(ScriptPlay, KeysArriveAtTheirTime) {
     const std::int64_t start_us = Clock::Now_us();
     PlayScript("wait 0.5\nkey F1\nwait 0.1\ntype ab\n");
-    while (!Keyboard::Waiting()) Machine::Poll(false);
+    while (!Keyboard::Waiting()) Machine::Poll(Machine::Poller::Keys, false);
     EXPECT_EQ(Clock::Now_us() - start_us, 500'000);
     EXPECT_EQ(Crt::ReadKey(), 0);
     EXPECT_EQ(Crt::ReadKey(), 0x3B);

@@ -10,7 +10,9 @@
 #include <numbers>
 #include <vector>
 
+#include "CardTestSupport.h"
 #include "platform/machine/Clock.h"
+#include "platform/machine/MachineInternal.h"
 #include "platform/Dpmi.h"
 #include "platform/Ports.h"
 #include "platform/sound/SoundCard.h"
@@ -19,8 +21,9 @@
 
 namespace {
 
+using namespace card_test;
+
 constexpr std::uint16_t kNotFound = 0x270;
-constexpr std::int64_t kPeriod_us = 122;  // time constant 134
 
 // The DSP reset at one base, as the search for the card does it.
 bool ResetAnswers(std::uint16_t base) {
@@ -39,41 +42,6 @@ std::uint16_t FindBase() {
     while (base != kNotFound && !ResetAnswers(base)) base += 0x10;
     return base;
 }
-
-void WriteDsp(std::uint8_t byte, std::uint16_t base = 0x220) {
-    for (int i = 0; i < 10000 && Ports::In(base + 0xC) >= 0x80; ++i) {
-    }
-    Ports::Out(base + 0xC, byte);
-}
-
-std::uint16_t ReadCount() {
-    const std::uint8_t low = Ports::In(0x03);
-    return static_cast<std::uint16_t>(Ports::In(0x03) << 8 | low);
-}
-
-// Channel 1 in auto-initialised writes of count + 1 bytes at page:offset.
-void ProgramDma(std::uint32_t linear, std::uint16_t count = 8191) {
-    Ports::Out(0x0A, 5);
-    Ports::Out(0x83, static_cast<std::uint8_t>(linear >> 16));
-    Ports::Out(0x0C, 0);
-    Ports::Out(0x02, static_cast<std::uint8_t>(linear));
-    Ports::Out(0x02, static_cast<std::uint8_t>(linear >> 8));
-    Ports::Out(0x03, static_cast<std::uint8_t>(count));
-    Ports::Out(0x03, static_cast<std::uint8_t>(count >> 8));
-    Ports::Out(0x0B, 0x55);
-    Ports::Out(0x0A, 1);
-}
-
-// The capture start: DMA, then time constant, block size and input.
-void StartCapture(std::uint32_t linear, std::uint8_t time_constant = 134) {
-    ProgramDma(linear);
-    for (std::uint8_t byte : {std::uint8_t{0x40}, time_constant, std::uint8_t{0x48}, std::uint8_t{0xFF},
-                              std::uint8_t{0x1F}, std::uint8_t{0x2C}})
-        WriteDsp(byte);
-}
-
-// Moves the clock to a machine time (reads of the count have moved it too).
-void AdvanceTo(std::int64_t time_us) { Clock::Advance_us(time_us - Clock::Now_us()); }
 
 std::vector<std::uint8_t> Bytes(std::uint32_t linear, std::size_t count) {
     auto memory = Dpmi::Memory();
@@ -100,6 +68,7 @@ class SoundCardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Clock::Configure(true, 0);
+        Machine::Internal::ResetPoll();  // count reads poll the machine, as after boot
         Dpmi::Reset();
     }
     void TearDown() override { SoundCard::Shutdown(); }
@@ -186,6 +155,80 @@ TEST_F(SoundCardTest, EachCountReadPollsTheMachineOnce) {
     Ports::In(0x02);
     Ports::In(0x02);
     EXPECT_EQ(Clock::Now_us() - start_us, 2000);
+}
+
+// What the machine heard from the count reads: found new or not.
+std::vector<bool> heard;
+void Hear(bool found_new) { heard.push_back(found_new); }
+
+TEST_F(SoundCardTest, ACountReadIsNewOnlyWhenTheCountEntersAnotherStretch) {
+    SoundCard::SetPoll(&Hear);  // reads no longer move the clock
+    ASSERT_TRUE(SoundCard::Configure("silence"));
+    StartCapture(0x20000);
+    heard.clear();
+    struct Read {
+        std::int64_t samples;  // taken since the start
+        std::uint16_t count;
+        bool found_new;
+    };
+    for (const Read& r : {Read{0, 8191, true}, {0, 8191, false}, {1, 8190, false}, {2, 8189, true}, {4095, 0x1000, false},
+                          {4096, 0x0FFF, true}, {4200, 0x0F97, false}, {8191, 0, false}, {8192, 8191, true},
+                          {8194, 8189, true}, {8192 + 4096, 0x0FFF, true}}) {
+        SCOPED_TRACE(r.samples);
+        AdvanceTo(r.samples * kPeriod_us);
+        ASSERT_EQ(ReadCount(), r.count);
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.back(), r.found_new);
+    }
+    EXPECT_EQ(heard.size(), 11u) << "one poll a count read";
+}
+
+TEST_F(SoundCardTest, TheNextBoundaryIsWhereTheCountNextLooksDifferent) {
+    struct Case {
+        std::uint16_t count;
+        std::uint32_t samples_to_boundary;
+    };
+    // Leaving the top two counts, dropping below the half, the terminal count.
+    for (const Case& c : {Case{8191, 2}, {8190, 1}, {0x1800, 0x801}, {0x1000, 1}, {0x0FFF, 0x1000}, {0, 1}}) {
+        SCOPED_TRACE(c.count);
+        SetUp();
+        ASSERT_TRUE(SoundCard::Configure("silence"));
+        StartCapture(0x20000);
+        AdvanceTo((8191 - c.count) * kPeriod_us);
+        const auto boundary_us = SoundCard::NextBoundary_us();
+        ASSERT_EQ(ReadCount(), c.count);
+        ASSERT_TRUE(boundary_us);
+        EXPECT_EQ(*boundary_us, (8191 - c.count + c.samples_to_boundary) * kPeriod_us);
+    }
+}
+
+TEST_F(SoundCardTest, ACardThatDoesNotTransferHasNoBoundary) {
+    struct Case {
+        const char* name;
+        const char* source;
+        void (*after_start)();
+    };
+    for (const Case& c : {Case{"no card", "none", [] {}}, Case{"masked", "silence", [] { Ports::Out(0x0A, 5); }},
+                          Case{"halted", "silence", [] { WriteDsp(0xD0); }},
+                          Case{"terminal count without auto-initialise", "silence",
+                               [] {
+                                   Ports::Out(0x0B, 0x45);
+                                   AdvanceTo(8192 * kPeriod_us);
+                               }}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_TRUE(SoundCard::Configure(c.source));
+        StartCapture(0x20000);
+        c.after_start();
+        EXPECT_FALSE(SoundCard::NextBoundary_us());
+    }
+    // Halted and continued, it has one again.
+    SetUp();
+    ASSERT_TRUE(SoundCard::Configure("silence"));
+    StartCapture(0x20000);
+    WriteDsp(0xD0);
+    WriteDsp(0xD4);
+    EXPECT_TRUE(SoundCard::NextBoundary_us());
 }
 
 TEST_F(SoundCardTest, WithoutACardTheTransferCheckFails) {

@@ -59,5 +59,5 @@ void MachineTest::PlayScript(std::string_view text) {
 }
 
 void MachineTest::Run_ms(std::uint32_t ms) {
-    for (std::uint32_t i = 0; i < ms; ++i) Machine::Poll(false);
+    for (std::uint32_t i = 0; i < ms; ++i) Machine::Poll(Machine::Poller::Keys, false);
 }

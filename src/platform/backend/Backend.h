@@ -19,6 +19,11 @@ public:
     virtual void Pump() = 0;
     // Shows the visual page with the driver's pointer if either changed.
     virtual void Present() = 0;
+    // True when Present has something new to show.
+    virtual bool PictureChanged() = 0;
+    // Sleeps up to timeout_us; a host event ends the sleep at once and is
+    // taken in as Pump takes it.
+    virtual void Wait(std::int64_t timeout_us) = 0;
     // The speaker: a square tone of the given frequency, 0 for silence.
     virtual void Tone(std::uint16_t hz) = 0;
 };

@@ -15,25 +15,36 @@ using std::chrono::system_clock;
 
 bool simulated = false;
 std::int64_t sim_now_us = 0;
-steady_clock::time_point real_boot = steady_clock::now();
+steady_clock::time_point real_boot{};
 // Wall time at machine time 0, in microseconds since the epoch, as local
 // time fields (the sim start is given as local time).
 std::int64_t sim_start_epoch_us = 0;
 std::int64_t offset_us = 0;
+std::uint64_t host_reads = 0;
+
+steady_clock::time_point HostSteady() {
+    ++host_reads;
+    return steady_clock::now();
+}
+
+std::int64_t HostEpoch_us() {
+    ++host_reads;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
 
 }  // namespace
 
 void Configure(bool sim, std::int64_t sim_start_epoch_us_local) {
     simulated = sim;
     sim_now_us = 0;
-    real_boot = steady_clock::now();
+    if (!sim) real_boot = HostSteady();
     sim_start_epoch_us = sim_start_epoch_us_local;
     offset_us = 0;
 }
 
 std::int64_t Now_us() {
     if (simulated) return sim_now_us;
-    return duration_cast<microseconds>(steady_clock::now() - real_boot).count();
+    return duration_cast<microseconds>(HostSteady() - real_boot).count();
 }
 
 void Advance_us(std::int64_t us) {
@@ -41,6 +52,8 @@ void Advance_us(std::int64_t us) {
 }
 
 bool Simulated() { return simulated; }
+
+std::uint64_t HostReads() { return host_reads; }
 
 LocalDateTime Local() {
     std::int64_t epoch_us;
@@ -52,7 +65,7 @@ LocalDateTime Local() {
         std::time_t seconds = static_cast<std::time_t>(epoch_us / 1000000);
         gmtime_r(&seconds, &fields);
     } else {
-        epoch_us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count() + offset_us;
+        epoch_us = HostEpoch_us() + offset_us;
         std::time_t seconds = static_cast<std::time_t>(epoch_us / 1000000);
         localtime_r(&seconds, &fields);
     }

@@ -15,6 +15,9 @@ std::int64_t Now_us();
 // Sim clock only: moves virtual time forward (no effect on the real clock).
 void Advance_us(std::int64_t us);
 bool Simulated();
+// How often the machine has read a host clock since the process started
+// (the sim clock never does: a test checks it).
+std::uint64_t HostReads();
 
 struct LocalDateTime {
     int year = 0, month = 0, day = 0, day_of_week = 0;

@@ -142,6 +142,7 @@ void Boot(const Config& config) {
     current = config;
     Clock::Configure(config.clock == ClockKind::Sim,
                      config.clock == ClockKind::Sim ? SimStart_us(config.start) : 0);
+    Internal::ResetPoll();
     Internal::ResetLeave(config.passes, config.seconds);
     Keyboard::Clear();
     ToneLog::Clear();

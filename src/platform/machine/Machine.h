@@ -52,13 +52,17 @@ void Boot(const Config& config);
 void Shutdown();
 const Config& Current();
 
-// Every poll of a waiting loop (key test, pointer read, count-register
-// read) comes here. On the sim clock it advances time by 1 ms and fires due
-// script events; on the real clock a poll that found nothing new pumps
-// window events, presents the visual page when it changed (at most 60 times
-// a second) and sleeps about a millisecond.
-void Poll(bool found_new);
-// A wait of the given length, pumping events meanwhile.
+// Every poll of a waiting loop comes here, saying what polled and whether
+// it found something new. On the sim clock a poll advances time by 1 ms and
+// fires due script events; nothing sleeps. On the real clock a poll that
+// found nothing new, with nothing new anywhere since the same poll last
+// came, sleeps until something can happen: the card's next boundary, the
+// next frame the window may present, a host event or the script's next
+// event (at most 100 ms, so signals and limits are seen).
+enum class Poller { Count, Pointer, Keys };
+void Poll(Poller who, bool found_new);
+// A wait of the given length, serving the window meanwhile; on the real
+// clock it sleeps in one go where nothing can happen.
 void Wait_ms(std::uint32_t ms);
 
 // Asks for an orderly leave (window closed, signal, limits, script quit).

@@ -30,6 +30,10 @@ void RestoreSignalHandlers();
 // after the leave request (it may wait in a dialog that ignores it).
 void EnableLeaveBackstop(bool enable);
 
+// Boot: the poll starts afresh (its frame pacing and what it has seen) and
+// the sound card's count reads reach it.
+void ResetPoll();
+
 // The running backend; null before boot and after shutdown.
 Backend::Backend* CurrentBackend();
 

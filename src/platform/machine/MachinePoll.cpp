@@ -1,6 +1,9 @@
 // The poll every waiting point of the machine goes through: time moves on
 // (sim clock), script events fire, the window is served, and on the real
-// clock an idle poll sleeps so a waiting program costs little.
+// clock a poll that finds nothing new sleeps until something can happen, so
+// a waiting program costs little.
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -11,20 +14,29 @@
 #include "platform/machine/MachineInternal.h"
 #include "platform/backend/Backend.h"
 #include "platform/machine/Script.h"
+#include "platform/sound/SoundCard.h"
 
 namespace Machine {
 namespace {
 
-using std::chrono::steady_clock;
-
-constexpr auto frame_interval = std::chrono::microseconds(16'667);  // at most 60 frames a second
-constexpr auto idle_sleep = std::chrono::milliseconds(1);
+constexpr std::int64_t frame_us = 16'667;  // at most 60 frames a second
 constexpr std::int64_t poll_step_us = 1000;
+// The longest sleep: signals, --seconds and the leave backstop are seen at
+// least this often.
+constexpr std::int64_t max_sleep_us = 100'000;
+// A live source delivers in bursts, later than the count foretells: waiting
+// for it never comes closer than this.
+constexpr std::int64_t min_card_sleep_us = 1000;
 // Program-clock time a headless program gets to leave after the request.
 constexpr std::int64_t leave_grace_us = 60'000'000;
 
 bool backstop = false;
-steady_clock::time_point last_pump{}, last_present{};
+// Frame pacing on the machine clock, so the sim clock reads no host clock.
+std::int64_t last_pump_us = 0, last_present_us = 0;
+// Counts what polls found new and the sleeps (after which anything may have
+// come); each kind of poll remembers the count at its last visit.
+std::uint64_t news = 0;
+std::array<std::uint64_t, 3> seen_news{};
 
 void CheckBackstop() {
     if (!backstop) return;
@@ -39,41 +51,76 @@ void CheckBackstop() {
 // Serves the window: events on every idle poll of the real clock, else
 // once a frame (the sim clock polls far faster than real time), and the
 // picture at most once a frame.
-void Serve(bool idle) {
+void Serve(bool idle, std::int64_t now_us) {
     Backend::Backend* backend = Internal::CurrentBackend();
     if (!backend) return;
-    auto now = steady_clock::now();
-    if ((idle && !Clock::Simulated()) || now - last_pump >= frame_interval) {
+    if ((idle && !Clock::Simulated()) || now_us - last_pump_us >= frame_us) {
         backend->Pump();
-        last_pump = now;
+        last_pump_us = now_us;
     }
-    if (now - last_present >= frame_interval) {
+    if (now_us - last_present_us >= frame_us) {
         backend->Present();
-        last_present = now;
+        last_present_us = now_us;
     }
 }
 
 void Tick(bool idle) {
-    Script::Fire(Clock::Now_us());
+    const std::int64_t now_us = Clock::Now_us();
+    Script::Fire(now_us);
     Internal::CheckTimeLimit();
     CheckBackstop();
-    Serve(idle);
+    Serve(idle, now_us);
+}
+
+// Real clock: sleeps until limit_us or earlier when something can happen
+// first: a script event, a frame to present, a host event, and (when the
+// program waits on it) the card's next boundary.
+void SleepUntil(std::int64_t limit_us, bool for_card) {
+    const std::int64_t now_us = Clock::Now_us();
+    std::int64_t wake_us = limit_us;
+    if (auto due_us = Script::NextAt_us()) wake_us = std::min(wake_us, *due_us);
+    Backend::Backend* backend = Internal::CurrentBackend();
+    if (backend && backend->PictureChanged()) wake_us = std::min(wake_us, last_present_us + frame_us);
+    if (for_card) {
+        if (auto boundary_us = SoundCard::NextBoundary_us())
+            wake_us = std::min(wake_us, std::max(*boundary_us, now_us + min_card_sleep_us));
+    }
+    if (wake_us <= now_us) return;
+    if (backend) backend->Wait(wake_us - now_us);
+    else std::this_thread::sleep_for(std::chrono::microseconds(wake_us - now_us));
 }
 
 }  // namespace
 
 namespace Internal {
 void EnableLeaveBackstop(bool enable) { backstop = enable; }
+
+void ResetPoll() {
+    last_pump_us = last_present_us = -frame_us;
+    // Each kind's first poll counts as news: the program has not waited yet.
+    news = 1;
+    seen_news.fill(0);
+    SoundCard::SetPoll([](bool found_new) { Poll(Poller::Count, found_new); });
+}
 }  // namespace Internal
 
-void Poll(bool found_new) {
+void Poll(Poller who, bool found_new) {
     if (Clock::Simulated()) {
         Clock::Advance_us(poll_step_us);
         Tick(!found_new);
         return;
     }
+    // The program waits when the same poll comes again and nothing at all
+    // was new since; a poll after other work, or after news, does not sleep.
+    std::uint64_t& seen = seen_news[static_cast<std::size_t>(who)];
+    const bool waiting = !found_new && seen == news;
+    seen = news;
+    if (found_new) ++news;
+    if (waiting) {
+        SleepUntil(Clock::Now_us() + max_sleep_us, true);
+        ++news;
+    }
     Tick(!found_new);
-    if (!found_new) std::this_thread::sleep_for(idle_sleep);
 }
 
 void Wait_ms(std::uint32_t ms) {
@@ -82,13 +129,13 @@ void Wait_ms(std::uint32_t ms) {
         Tick(true);
         return;
     }
-    const auto deadline = steady_clock::now() + std::chrono::milliseconds(ms);
-    while (true) {
+    const std::int64_t end_us = Clock::Now_us() + static_cast<std::int64_t>(ms) * 1000;
+    Tick(true);
+    while (Clock::Now_us() < end_us) {
+        SleepUntil(std::min(end_us, Clock::Now_us() + max_sleep_us), false);
         Tick(true);
-        auto left = deadline - steady_clock::now();
-        if (left <= steady_clock::duration::zero()) break;
-        std::this_thread::sleep_for(std::min<steady_clock::duration>(left, idle_sleep));
     }
+    ++news;
 }
 
 }  // namespace Machine

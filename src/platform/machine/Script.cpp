@@ -237,6 +237,11 @@ void Fire(std::int64_t now_us) {
     }
 }
 
+std::optional<std::int64_t> NextAt_us() {
+    if (playing.empty()) return std::nullopt;
+    return playing.front().at_us;
+}
+
 bool Finished() { return playing.empty(); }
 
 bool SnapshotFailed() { return snapshot_failed; }

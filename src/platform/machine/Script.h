@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,8 @@ bool Parse(std::string_view text, std::int64_t start_us, std::vector<Event>& eve
 void Play(std::vector<Event> events);
 // Fires every event due at now_us (in order); the rest wait.
 void Fire(std::int64_t now_us);
+// When the next event is due (machine clock); none when all have fired.
+std::optional<std::int64_t> NextAt_us();
 bool Finished();
 // True when a snapshot event played since Play could not be written.
 bool SnapshotFailed();

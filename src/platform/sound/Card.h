@@ -11,17 +11,23 @@
 #include "platform/sound/AudioSource.h"
 #include "platform/sound/Dma8237.h"
 #include "platform/sound/Dsp.h"
+#include "platform/sound/SoundCard.h"
 
 namespace SoundCard {
 
 class Card {
 public:
     // Without a source the slot is empty: only the DMA controller answers.
-    Card(std::unique_ptr<AudioSource> source, std::uint16_t base_port);
+    // Every read of the count calls poll (when given).
+    Card(std::unique_ptr<AudioSource> source, std::uint16_t base_port, PollHook poll);
 
     bool Handles(std::uint16_t port) const;
     std::uint8_t In(std::uint16_t port);
     void Out(std::uint16_t port, std::uint8_t value);
+
+    // Catches up, then estimates when the count enters its next stretch;
+    // none while the DSP does not input or the channel is masked.
+    std::optional<std::int64_t> NextBoundary_us();
 
     // The DSP, absent from an empty slot.
     Dsp* DspChip() { return dsp_ ? &*dsp_ : nullptr; }
@@ -29,6 +35,7 @@ public:
 private:
     void CatchUp();
 
+    PollHook poll_;
     std::unique_ptr<AudioSource> source_;
     std::optional<Dsp> dsp_;
     Dma8237 dma_;

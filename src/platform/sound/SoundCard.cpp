@@ -64,6 +64,7 @@ private:
 std::unique_ptr<Card> card;
 Watched* watched = nullptr;  // the card's source, while there is a card with one
 bool programmed = false;     // the program has written to the card's or the DMA controller's ports
+PollHook poll_hook = nullptr;
 
 // The source a spec names (null for none); false when it cannot be made.
 bool MakeSource(const std::string& text, const SourceSpec& spec, std::unique_ptr<CaptureDevice> capture,
@@ -91,7 +92,7 @@ void Install(std::unique_ptr<AudioSource> source) {
         watched = watching.get();
         source = std::move(watching);
     }
-    card = std::make_unique<Card>(std::move(source), kBasePort);
+    card = std::make_unique<Card>(std::move(source), kBasePort, poll_hook);
 }
 
 }  // namespace
@@ -118,6 +119,8 @@ void Shutdown() {
     programmed = false;
 }
 
+void SetPoll(PollHook poll) { poll_hook = poll; }
+
 bool Handles(std::uint16_t port) { return card && card->Handles(port); }
 std::uint8_t In(std::uint16_t port) { return card ? card->In(port) : 0; }
 void Out(std::uint16_t port, std::uint8_t value) {
@@ -130,6 +133,8 @@ bool CaptureFailed() { return programmed && !(watched && watched->Transferred())
 void WhenSourceEnds(void (*action)()) {
     if (watched) watched->end_action = action;
 }
+
+std::optional<std::int64_t> NextBoundary_us() { return card ? card->NextBoundary_us() : std::nullopt; }
 
 void SetWriteStatusStuck(bool stuck) {
     if (Dsp* dsp = card ? card->DspChip() : nullptr) dsp->SetWriteStatusStuck(stuck);

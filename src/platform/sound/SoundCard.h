@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/sound/CaptureDevice.h"
@@ -11,6 +12,13 @@
 namespace SoundCard {
 
 class AudioSource;
+
+// What the card calls on every read of the count register: found_new is
+// false while the count stays in the stretch of the ring it was in at the
+// last read.
+using PollHook = void (*)(bool found_new);
+// Installed at boot, kept for every card built afterwards; none: no poll.
+void SetPoll(PollHook poll);
 
 // Builds the card for a source: live[:DEVICE] (from `capture`, the device
 // the machine opened for it), wav:FILE, sim[:SEED], silence, none (no card
@@ -30,6 +38,10 @@ bool CaptureFailed();
 // Called once when a recording has ended and the card has gone on for one
 // more half of the program's ring, so its last block is complete; null: nothing.
 void WhenSourceEnds(void (*action)());
+// Machine time at which the count next enters another stretch of the ring,
+// estimated from the count and the sample period after catching up with
+// the source; none while no transfer runs.
+std::optional<std::int64_t> NextBoundary_us();
 
 // Test hooks: the write-status port stays busy; the card moves to another
 // base port (0x220 when configured); the card is fed by the caller's source.

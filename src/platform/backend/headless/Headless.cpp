@@ -2,6 +2,9 @@
 // the input script, which the machine plays on its own clock.
 #include "platform/backend/Backend.h"
 
+#include <chrono>
+#include <thread>
+
 namespace Backend {
 namespace {
 
@@ -9,6 +12,9 @@ class Headless final : public Backend {
 public:
     void Pump() override {}
     void Present() override {}
+    bool PictureChanged() override { return false; }
+    // No host events: script events are the machine's own deadlines.
+    void Wait(std::int64_t timeout_us) override { std::this_thread::sleep_for(std::chrono::microseconds(timeout_us)); }
     void Tone(std::uint16_t) override {}
 };
 

@@ -2,7 +2,10 @@
 // with the driver's pointer drawn over it; keys and pointer from its events.
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -14,6 +17,7 @@
 #include "platform/Session.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/sdl/SdlKeys.h"
+#include "platform/backend/sdl/ShownFrame.h"
 #include "platform/backend/sdl/SdlTone.h"
 #include "platform/graph/Screen.h"
 
@@ -31,6 +35,20 @@ struct RendererDeleter {
 struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
+
+// A GPU shows up as a render node. Without one SDL's OpenGL renderer runs
+// on the processor: milliseconds a present and some 90 MB of memory; its
+// software renderer on a plain window surface costs a fraction of both. A
+// GPU keeps SDL's default, and SDL_RENDER_DRIVER in the environment wins
+// over both.
+void ChooseRenderer() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().starts_with("renderD")) return;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // Else SDL would put the window surface itself on OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
 
 // SDL's video, up for as long as the window lives. With no display SDL
 // falls back to drivers that show nothing; a window nobody sees is an
@@ -81,12 +99,14 @@ public:
         window_.reset(SDL_CreateWindow("KORVEL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        default_width * scale, default_height * scale, SDL_WINDOW_RESIZABLE));
         if (!window_) Fail("cannot open the window: ");
+        ChooseRenderer();
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
         if (!renderer_) Fail("cannot draw in the window: ");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         SDL_StartTextInput();
         // Over the window the driver's pointer stands for the host's.
         SDL_ShowCursor(MouseDrv::Present() ? SDL_DISABLE : SDL_ENABLE);
+        ChooseTexels();
         Resize(default_width, default_height);
         Clear();
     }
@@ -97,37 +117,43 @@ public:
         FollowProgramPointer();
     }
 
+    void Wait(std::int64_t timeout_us) override {
+        // SDL waits in whole milliseconds: round up rather than wake early.
+        const auto timeout_ms = static_cast<int>(std::min<std::int64_t>((timeout_us + 999) / 1000, 1'000'000));
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, timeout_ms)) Handle(e);
+        Pump();
+    }
+
+    bool PictureChanged() override { return ToShow() != shown_ || exposed_; }
+
     void Present() override {
-        Shown now;
-        now.graphics = Screen::GraphicsMode();
-        if (now.graphics) {
-            now.width = Screen::Width();
-            now.height = Screen::Height();
-            now.generation = Screen::Generation();
-            now.pointer = MouseHost::Current();
-        }
+        const Shown now = ToShow();
         if (now == shown_ && !exposed_) return;
+        const bool exposed = exposed_;
         shown_ = now;
         exposed_ = false;
         if (!now.graphics) {
-            // The text screen lives on the terminal; the window stays black.
+            // The text screen lives on the terminal; the window stays black
+            // until graphics come back whole.
             Clear();
+            shown_frame_.Forget();
             return;
         }
         const std::uint8_t* pixels = Screen::VisualPixels();
         if (!pixels) return;
-        if (now.width != width_ || now.height != height_) Resize(now.width, now.height);
+        if (now.width != width_ || now.height != height_ || texture_lost_) Resize(now.width, now.height);
         frame_.assign(pixels, pixels + static_cast<std::size_t>(width_) * height_);
         MouseHost::DrawPointer(now.pointer, frame_.data(), width_, height_);
-        const auto& palette = Screen::Palette();
-        void* texels = nullptr;
-        int pitch_bytes = 0;
-        if (SDL_LockTexture(texture_.get(), nullptr, &texels, &pitch_bytes) != 0) return;
-        for (int y = 0; y < height_; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(texels) + y * pitch_bytes);
-            for (int x = 0; x < width_; ++x) row[x] = 0xFF000000u | palette[frame_[y * width_ + x] & 15];
+        const std::vector<ShownFrame::Rows> changed = shown_frame_.Take(frame_, width_, height_);
+        for (const ShownFrame::Rows& rows : changed) {
+            if (!Upload(rows)) {
+                shown_frame_.Forget();
+                return;
+            }
         }
-        SDL_UnlockTexture(texture_.get());
+        // Drawn over with the same pixels: the window shows it already.
+        if (changed.empty() && !exposed) return;
         SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer_.get());
         SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
@@ -139,15 +165,59 @@ public:
 private:
     [[noreturn]] void Fail(const char* what) { throw std::runtime_error(std::string(what) + SDL_GetError()); }
 
+    static Shown ToShow() {
+        Shown now;
+        now.graphics = Screen::GraphicsMode();
+        if (now.graphics) {
+            now.width = Screen::Width();
+            now.height = Screen::Height();
+            now.generation = Screen::Generation();
+            now.pointer = MouseHost::Current();
+        }
+        return now;
+    }
+
+    // The texture takes the window's own 32-bit format where it has one: the
+    // software renderer then scales it to the window without converting.
+    void ChooseTexels() {
+        const Uint32 window_format = SDL_GetWindowPixelFormat(window_.get());
+        if (SDL_BITSPERPIXEL(window_format) == 24 && SDL_BYTESPERPIXEL(window_format) == 4 &&
+            SDL_PIXELTYPE(window_format) == SDL_PIXELTYPE_PACKED32)
+            texel_format_ = window_format;
+        std::unique_ptr<SDL_PixelFormat, decltype(&SDL_FreeFormat)> format(SDL_AllocFormat(texel_format_), &SDL_FreeFormat);
+        if (!format) Fail("cannot draw in the window: ");
+        const auto& palette = Screen::Palette();
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            texel_palette_[i] = SDL_MapRGBA(format.get(), static_cast<Uint8>(palette[i] >> 16),
+                                            static_cast<Uint8>(palette[i] >> 8), static_cast<Uint8>(palette[i]), 255);
+    }
+
+    // Converts rows of the frame to the texture's colours, in place.
+    bool Upload(const ShownFrame::Rows& rows) {
+        const SDL_Rect rect{0, rows.first, width_, rows.count};
+        void* texels = nullptr;
+        int pitch_bytes = 0;
+        if (SDL_LockTexture(texture_.get(), &rect, &texels, &pitch_bytes) != 0) return false;
+        for (int y = 0; y < rows.count; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(texels) + y * pitch_bytes);
+            const std::uint8_t* colours = frame_.data() + static_cast<std::size_t>(rows.first + y) * width_;
+            for (int x = 0; x < width_; ++x) row[x] = texel_palette_[colours[x] & 15];
+        }
+        SDL_UnlockTexture(texture_.get());
+        return true;
+    }
+
     void Resize(int width, int height) {
         width_ = width;
         height_ = height;
         // The logical size letterboxes the picture and maps pointer events
         // to screen pixels.
         SDL_RenderSetLogicalSize(renderer_.get(), width, height);
-        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+        texture_.reset(SDL_CreateTexture(renderer_.get(), texel_format_, SDL_TEXTUREACCESS_STREAMING,
                                          width, height));
         if (!texture_) Fail("cannot draw in the window: ");
+        texture_lost_ = false;
+        shown_frame_.Forget();
     }
 
     void Clear() {
@@ -178,6 +248,11 @@ private:
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 exposed_ = true;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // The texture and what it held are gone.
+            texture_lost_ = true;
+            exposed_ = true;
             break;
         case SDL_KEYDOWN: SdlKeys::KeyDown(e.key); break;
         case SDL_TEXTINPUT: SdlKeys::TextInput(e.text); break;
@@ -213,7 +288,11 @@ private:
     int width_ = 0, height_ = 0;
     Shown shown_;
     bool exposed_ = true;
+    bool texture_lost_ = false;
+    Uint32 texel_format_ = SDL_PIXELFORMAT_ARGB8888;
+    std::array<Uint32, 16> texel_palette_{};
     std::vector<std::uint8_t> frame_;
+    ShownFrame shown_frame_;
     std::uint32_t placed_ = 0;
 };
 

@@ -1,0 +1,131 @@
+// The window on SDL's dummy video driver: after presents that upload only
+// what changed it still shows exactly the visual page with the driver's
+// pointer, and a host event ends its wait at once.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "MachineFixture.h"
+#include "platform/Graph.h"
+#include "platform/MouseDrv.h"
+#include "platform/backend/Backend.h"
+#include "platform/graph/Screen.h"
+#include "platform/machine/MouseHost.h"
+
+namespace {
+
+// The SDL window on SDL's dummy video driver, which saves every frame it
+// is given as a BMP file in the current directory.
+class Window : public MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
+        window_ = Backend::MakeSdl(1);
+    }
+    void TearDown() override {
+        window_.reset();
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
+        MachineTest::TearDown();
+    }
+
+    // The last frame the window was given, as 0xRRGGBB.
+    std::vector<std::uint32_t> LastFrame(int& width, int& height) {
+        std::filesystem::path last;
+        for (const auto& entry : std::filesystem::directory_iterator(Dir()))
+            if (entry.path().extension() == ".bmp" && entry.path() > last) last = entry.path();
+        std::vector<std::uint32_t> pixels;
+        SDL_Surface* saved = last.empty() ? nullptr : SDL_LoadBMP(last.c_str());
+        if (!saved) return pixels;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(saved, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(saved);
+        width = argb->w;
+        height = argb->h;
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+            for (int x = 0; x < width; ++x) pixels.push_back(row[x] & 0xFFFFFFu);
+        }
+        SDL_FreeSurface(argb);
+        return pixels;
+    }
+
+    // What the window should show: the visual page with the pointer over it.
+    static std::vector<std::uint32_t> Expected() {
+        std::vector<std::uint8_t> frame(Screen::VisualPixels(),
+                                        Screen::VisualPixels() + Screen::Width() * Screen::Height());
+        MouseHost::DrawPointer(MouseHost::Current(), frame.data(), Screen::Width(), Screen::Height());
+        std::vector<std::uint32_t> rgb;
+        for (std::uint8_t colour : frame) rgb.push_back(Screen::Palette()[colour & 15]);
+        return rgb;
+    }
+
+    void ExpectShown(const char* when) {
+        int width = 0, height = 0;
+        const std::vector<std::uint32_t> shown = LastFrame(width, height);
+        ASSERT_EQ(width, Screen::Width()) << when;
+        ASSERT_EQ(height, Screen::Height()) << when;
+        EXPECT_TRUE(shown == Expected()) << when;
+    }
+
+    std::unique_ptr<Backend::Backend> window_;
+};
+
+TEST_F(Window, ShowsThePageAndPointerAfterPartialUploads) {
+    std::int16_t driver = Graph::Detect, mode = 0;
+    Graph::InitGraph(driver, mode, "");
+    Graph::SetFillStyle(Graph::SolidFill, Graph::Yellow);
+    Graph::Bar(50, 50, 300, 200);
+    window_->Present();
+    ExpectShown("first present");
+
+    std::int16_t buttons = 0;
+    MouseDrv::Reset(buttons);
+    MouseDrv::Show();
+    MouseHost::MoveTo(100, 100);
+    Graph::SetColor(Graph::LightRed);
+    Graph::Line(0, 300, 639, 300);
+    EXPECT_TRUE(window_->PictureChanged());
+    window_->Present();
+    EXPECT_FALSE(window_->PictureChanged());
+    ExpectShown("pointer shown, a line drawn");
+
+    MouseHost::MoveTo(140, 180);
+    window_->Present();
+    ExpectShown("pointer moved");
+
+    Graph::SetActivePage(1);
+    Graph::Bar(0, 0, 639, 10);
+    Graph::SetVisualPage(1);
+    window_->Present();
+    ExpectShown("flipped");
+}
+
+TEST_F(Window, AHostEventEndsTheWaitAtOnce) {
+    window_->Pump();  // the window's own events from its opening
+    using std::chrono::steady_clock;
+    auto start = steady_clock::now();
+    window_->Wait(30'000);
+    // SDL counts whole milliseconds.
+    EXPECT_GE(steady_clock::now() - start, std::chrono::milliseconds(29)) << "no event: the whole wait";
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 123;
+    motion.motion.y = 45;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1);
+    start = steady_clock::now();
+    window_->Wait(5'000'000);
+    EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(MouseHost::Current().x, 123);
+    EXPECT_EQ(MouseHost::Current().y, 45);
+}
+
+}  // namespace
