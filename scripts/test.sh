@@ -9,14 +9,15 @@ jobs="$(nproc)"
 
 # ctest gives every test a process of its own, where state one test leaves
 # behind can never reach another: run each test program once whole and
-# then shuffled with fixed seeds, so that a forgotten reset fails here.
+# then shuffled with fixed seeds, so that a forgotten reset fails here. A
+# leftover can also make a test wait forever: each run has ctest's limit.
 whole_and_shuffled() {
   local program seed
   for program in "$1"/tests/*_tests; do
     echo "$(basename "$program"): whole, then shuffled with seeds 1, 2 and 3"
-    "$program" --gtest_brief=1
+    timeout --kill-after=10 300 "$program" --gtest_brief=1
     for seed in 1 2 3; do
-      "$program" --gtest_brief=1 --gtest_shuffle --gtest_random_seed="$seed"
+      timeout --kill-after=10 300 "$program" --gtest_brief=1 --gtest_shuffle --gtest_random_seed="$seed"
     done
   done
 }
