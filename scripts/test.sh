@@ -7,12 +7,29 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 "$root/scripts/deps.sh"
 
+# ctest gives every test a process of its own, where state one test leaves
+# behind can never reach another: run each test program once whole and
+# then shuffled with fixed seeds, so that a forgotten reset fails here. A
+# leftover can also make a test wait forever: each run has ctest's limit.
+whole_and_shuffled() {
+  local program seed
+  for program in "$1"/tests/*_tests; do
+    echo "$(basename "$program"): whole, then shuffled with seeds 1, 2 and 3"
+    timeout --kill-after=10 300 "$program" --gtest_brief=1
+    for seed in 1 2 3; do
+      timeout --kill-after=10 300 "$program" --gtest_brief=1 --gtest_shuffle --gtest_random_seed="$seed"
+    done
+  done
+}
+
 cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=Release -DKORVEL_WERROR=ON >/dev/null
 cmake --build "$root/build-test" -j"$jobs"
 ctest --test-dir "$root/build-test" --output-on-failure --no-tests=error -j"$jobs"
+whole_and_shuffled "$root/build-test"
 
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON -DKORVEL_WERROR=ON \
   -DKORVEL_BENCH=OFF >/dev/null
 cmake --build "$root/build-asan" -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure --no-tests=error -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 whole_and_shuffled "$root/build-asan"

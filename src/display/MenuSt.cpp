@@ -7,6 +7,7 @@
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "platform/Crt.h"
+#include "platform/Graph.h"
 #include "platform/Speaker.h"
 #include "pointer/Mouse.h"
 
@@ -15,6 +16,18 @@ namespace MenuSt {
 using namespace Varibl;
 
 namespace {
+
+// State no other module uses.
+struct Local {
+    // Text settings saved around a panel update: by operationgraphics and the
+    // colour-level routines (restored by Returnfont), by PlotScale, and by the
+    // per-line readouts.
+    Graph::TextSettingsType oldstyle, B4Plot, lastset;
+};
+Local local;
+auto& oldstyle = local.oldstyle;
+auto& B4Plot = local.B4Plot;
+auto& lastset = local.lastset;
 
 // Caption style of the header: small font, light grey, left/top.
 void CaptionStyle() {
@@ -152,6 +165,11 @@ void Readout(std::int16_t y1, std::string_view text, bool bitmap_font) {
 }
 
 }  // namespace
+
+void ResetState() {
+    state = {};
+    local = {};
+}
 
 void PlotScale() {
     Graph::GetTextSettings(B4Plot);

@@ -5,17 +5,21 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Graph.h"
 #include "platform/Rtl.h"
 
 namespace MenuSt {
 
+// The module's shared state with its start values.
+struct State {
+    std::int16_t curX = 0, curY = 0;  // current point of the data window across a readout
+};
+inline State state;
 
-// Text settings saved around a panel update: by operationgraphics and the
-// colour-level routines (restored by Returnfont), by PlotScale, and by the
-// per-line readouts.
-inline Graph::TextSettingsType oldstyle, B4Plot, lastset;
-inline std::int16_t curX = 0, curY = 0;  // current point of the data window across a readout
+// Puts all the module's state back to its start values.
+void ResetState();
+
+inline auto& curX = state.curX;
+inline auto& curY = state.curY;
 
 void PlotScale();
 void operationgraphics();

@@ -3,6 +3,8 @@
 // asks whether the audio under a selection box is to be saved.
 #include "display/ScrnUn.h"
 
+#include <array>
+
 #include "display/MenuSt.h"
 #include "engine/Varibl.h"
 #include "platform/Crt.h"
@@ -14,6 +16,14 @@ namespace ScrnUn {
 using namespace Varibl;
 
 namespace {
+
+// State no other module uses.
+struct Local {
+    // The pointer's allowed area on entry to keycombo (x1, y1, x2, y2), put back on exit.
+    std::array<std::int16_t, 4> WhereMouseArea{};
+};
+Local local;
+auto& WhereMouseArea = local.WhereMouseArea;
 
 struct HitRow {
     std::int16_t x1, x2, y1, y2;
@@ -69,6 +79,8 @@ void ConfirmSaveWAV() {
 }
 
 }  // namespace
+
+void ResetState() { local = {}; }
 
 void WhatFunction() {
     const std::int16_t x = Mouse::ClickMouseX;

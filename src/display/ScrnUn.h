@@ -1,13 +1,12 @@
 // ScrnUn: the run screen's pointer handler.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 namespace ScrnUn {
 
-// The pointer's allowed area on entry to keycombo (x1, y1, x2, y2), put back on exit.
-inline std::array<std::int16_t, 4> WhereMouseArea{};
+// Puts all the module's state back to its start values.
+void ResetState();
 
 // Serves one pending click: a header click becomes a panel command in
 // MouseFlg, a waterfall click a measurement; after a tall selection box it

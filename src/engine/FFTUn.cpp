@@ -34,6 +34,17 @@ constexpr std::uint16_t DmaPagePort = 0x83;
 
 constexpr std::int32_t HundredthsPerDay = 8'640'000;
 
+// State no other module uses.
+struct Local {
+    List FFTtemp{};  // scratch for sorting
+    // The bin the last line found as its peak: a line in which no bin exceeds 0
+    // keeps it, rather than the hertz value the run loop leaves in Zmax.
+    std::int16_t PeakBin = 0;
+};
+Local local;
+auto& FFTtemp = local.FFTtemp;
+auto& PeakBin = local.PeakBin;
+
 // Channel 1's count register, low byte then high byte.
 std::uint16_t ReadCount() {
     const std::uint8_t low = Ports::In(DmaCountPort);
@@ -100,6 +111,11 @@ void TakePeak() {
 }
 
 }  // namespace
+
+void ResetState() {
+    state = {};
+    local = {};
+}
 
 // ---------------------------------------------------------------- capture
 

@@ -7,40 +7,66 @@
 
 namespace FFTUn {
 
-// ---- capture state
-
-// DSP ports, set by FindSB from the base port.
-inline std::int16_t BPORT = 0x210;  // base
-inline std::int16_t XPORT = 0x216;  // reset
-inline std::int16_t RPORT = 0x21A;  // read data
-inline std::int16_t WPORT = 0x21C;  // write command / write status (bit 7: busy)
-inline std::int16_t APORT = 0x21E;  // read status, acknowledges the card
 inline constexpr std::int16_t READY = 0xAA;  // what the DSP answers after a reset
-
 inline constexpr std::uint32_t DMABufferSize = 16384;  // conventional memory; the ring is 8192 of it
-inline std::uint16_t DMASelector = 0;   // handle of the buffer
-inline std::int32_t DMABaseAdr = 0;     // its linear (= physical) address
-inline std::uint8_t* SampleP = nullptr; // its first byte
-inline std::int16_t BufferOffset = 0;   // 0 or 8192: the ring must not cross a 64 KB page
 
-// Processor load of the last pass as text, shown on the run screen.
-inline Rtl::PStr<4> CPUpercentString;
+// The module's shared state with its start values.
+struct State {
+    // ---- capture
+    // DSP ports, set by FindSB from the base port.
+    std::int16_t BPORT = 0x210;  // base
+    std::int16_t XPORT = 0x216;  // reset
+    std::int16_t RPORT = 0x21A;  // read data
+    std::int16_t WPORT = 0x21C;  // write command / write status (bit 7: busy)
+    std::int16_t APORT = 0x21E;  // read status, acknowledges the card
 
-// Time of day at the end of a timed interval (the start is HourA.. in Varibl),
-// and both as hundredths of a second since midnight.
-inline std::uint16_t HourB = 0, MinuteB = 0, SecondB = 0, Sec100B = 0;
-inline std::int32_t StartTime = 0, EndTime = 0;
+    std::uint16_t DMASelector = 0;   // handle of the buffer
+    std::int32_t DMABaseAdr = 0;     // its linear (= physical) address
+    std::uint8_t* SampleP = nullptr; // its first byte
+    std::int16_t BufferOffset = 0;   // 0 or 8192: the ring must not cross a 64 KB page
 
-// ---- waterfall state
+    // Processor load of the last pass as text, shown on the run screen.
+    Rtl::PStr<4> CPUpercentString;
 
-inline Varibl::List FFTtemp{};  // scratch for sorting
-// Auto-colour median and thresholds.
-inline std::int16_t MedianMag = 0;
-inline std::int16_t NegMag1 = 0, NegMag2 = 0, MidMag = 0;
-inline std::int16_t PosMag1 = 0, PosMag2 = 0, PosMag3 = 0, PosMag4 = 0;
-// The bin the last line found as its peak: a line in which no bin exceeds 0
-// keeps it, rather than the hertz value the run loop leaves in Zmax.
-inline std::int16_t PeakBin = 0;
+    // Time of day at the end of a timed interval (the start is HourA.. in Varibl),
+    // and both as hundredths of a second since midnight.
+    std::uint16_t HourB = 0, MinuteB = 0, SecondB = 0, Sec100B = 0;
+    std::int32_t StartTime = 0, EndTime = 0;
+
+    // ---- waterfall: the auto-colour median and thresholds
+    std::int16_t MedianMag = 0;
+    std::int16_t NegMag1 = 0, NegMag2 = 0, MidMag = 0;
+    std::int16_t PosMag1 = 0, PosMag2 = 0, PosMag3 = 0, PosMag4 = 0;
+};
+inline State state;
+
+// Puts all the module's state back to its start values.
+void ResetState();
+
+inline auto& BPORT = state.BPORT;
+inline auto& XPORT = state.XPORT;
+inline auto& RPORT = state.RPORT;
+inline auto& WPORT = state.WPORT;
+inline auto& APORT = state.APORT;
+inline auto& DMASelector = state.DMASelector;
+inline auto& DMABaseAdr = state.DMABaseAdr;
+inline auto& SampleP = state.SampleP;
+inline auto& BufferOffset = state.BufferOffset;
+inline auto& CPUpercentString = state.CPUpercentString;
+inline auto& HourB = state.HourB;
+inline auto& MinuteB = state.MinuteB;
+inline auto& SecondB = state.SecondB;
+inline auto& Sec100B = state.Sec100B;
+inline auto& StartTime = state.StartTime;
+inline auto& EndTime = state.EndTime;
+inline auto& MedianMag = state.MedianMag;
+inline auto& NegMag1 = state.NegMag1;
+inline auto& NegMag2 = state.NegMag2;
+inline auto& MidMag = state.MidMag;
+inline auto& PosMag1 = state.PosMag1;
+inline auto& PosMag2 = state.PosMag2;
+inline auto& PosMag3 = state.PosMag3;
+inline auto& PosMag4 = state.PosMag4;
 
 // ---- capture
 void FindSB();

@@ -8,6 +8,8 @@
 
 namespace Varibl {
 
+void ResetState() { state = {}; }
+
 void initializeVaribles() {
     // Record ring and counters.
     CircleAroundOnce = false;

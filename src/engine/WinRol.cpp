@@ -46,6 +46,8 @@ void FirstPageRoles() {
 
 }  // namespace
 
+void ResetState() { state = {}; }
+
 void loadPIF() {
     menusize = 80;
     windowwidth = 640;

@@ -5,11 +5,25 @@
 
 namespace WinRol {
 
-inline std::int16_t windowwidth = 640;
-inline std::int16_t datalines = 25;             // rows per copied strip
-inline std::int16_t startof = 10, endof = 34;   // data rows of the next strip to copy
-inline std::int16_t firstbyte = 0;              // the hidden page's row it goes to
-inline std::int16_t firstlineonhiddenpage = 1;
+// The module's state with its start values.
+struct State {
+    std::int16_t windowwidth = 640;
+    std::int16_t datalines = 25;             // rows per copied strip
+    std::int16_t startof = 10, endof = 34;   // data rows of the next strip to copy
+    std::int16_t firstbyte = 0;              // the hidden page's row it goes to
+    std::int16_t firstlineonhiddenpage = 1;
+};
+inline State state;
+
+// Puts all the module's state back to its start values.
+void ResetState();
+
+inline auto& windowwidth = state.windowwidth;
+inline auto& datalines = state.datalines;
+inline auto& startof = state.startof;
+inline auto& endof = state.endof;
+inline auto& firstbyte = state.firstbyte;
+inline auto& firstlineonhiddenpage = state.firstlineonhiddenpage;
 
 void loadPIF();
 void ConfigDataWindow();

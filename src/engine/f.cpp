@@ -26,7 +26,14 @@ using namespace Varibl;
 
 namespace {
 
-Rtl::ExitProcedure ExitSave = nullptr;  // the exit procedure CustomExit chains to
+// State no other module uses.
+struct Local {
+    Rtl::ExitProcedure ExitSave = nullptr;  // the exit procedure CustomExit chains to
+    char keystroke = 0;                     // the last key read by serviceKybdCmd
+};
+Local local;
+auto& ExitSave = local.ExitSave;
+auto& keystroke = local.keystroke;
 
 // F6 and its panel code: the next smoothing window, 0 after 3.
 void NextWindowFilter() {
@@ -58,6 +65,8 @@ void OnBothPages(void (*draw)()) {
 }
 
 }  // namespace
+
+void ResetState() { local = {}; }
 
 // ---------------------------------------------------------------- start-up
 

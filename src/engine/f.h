@@ -6,10 +6,11 @@
 
 namespace f {
 
-inline char keystroke = 0;  // the last key read by serviceKybdCmd
-
 // The program body, run by the run time (Rtl::RunProgram).
 void Main();
+
+// Puts all the module's state back to its start values.
+void ResetState();
 
 // The pieces of Main, in its order: the start-up up to the run loop, one
 // pass of the run loop, and the orderly end after the loop (ends the

@@ -19,6 +19,10 @@ char ReadKey();
 // switches it off at start-up.
 inline bool CheckBreak = true;
 
+// Platform only. Keyboard flag and text screen as at power-on: CheckBreak
+// on, light grey on black.
+void Reset();
+
 // ---------------------------------------------------------------- text screen
 
 constexpr std::int16_t CO80 = 3;

@@ -100,6 +100,11 @@ std::string ForTerminal(std::string_view text) {
 
 }  // namespace
 
+void Reset() {
+    CheckBreak = true;
+    attribute = 0x07;
+}
+
 void TextMode(std::int16_t /*mode*/) {
     // 80 x 25 colour text is the terminal as it is: the mode resets the
     // colours and clears the screen.

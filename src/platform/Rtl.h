@@ -165,6 +165,10 @@ inline bool ErrorAddr = false;
 // error too: std::bad_alloc 203, std::out_of_range 201, anything else 216.
 // Halt or RunError outside RunProgram run the chain and end the process.
 int RunProgram(void (*body)());
+// Platform only. The run time as a program finds it when it is loaded: no
+// exit procedure, ExitCode 0, I/O checking on with no error kept, and the
+// whole heap (blocks still held stay counted).
+void ResetRunTime();
 
 // ---------------------------------------------------------------- files
 

@@ -79,6 +79,15 @@ void RunError(std::int16_t code) {
     End();
 }
 
+void ResetRunTime() {
+    ExitProc = nullptr;
+    ExitCode = 0;
+    ErrorAddr = false;
+    IOCheck = true;
+    IOResult();  // drops a kept error
+    SetHeapLimit(0);
+}
+
 int RunProgram(void (*body)()) {
     ExitCode = 0;
     ErrorAddr = false;

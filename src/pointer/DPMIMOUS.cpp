@@ -9,9 +9,16 @@ namespace DPMIMOUS {
 
 namespace {
 
-Rtl::ExitProcedure ExitSave = nullptr;  // the exit procedure DpmiMouseExit chains to
+// State no other module uses.
+struct Local {
+    Rtl::ExitProcedure ExitSave = nullptr;  // the exit procedure DpmiMouseExit chains to
+};
+Local local;
+auto& ExitSave = local.ExitSave;
 
 }  // namespace
+
+void ResetState() { local = {}; }
 
 void InitUnit() {
     ExitSave = Rtl::ExitProc;

@@ -7,6 +7,8 @@
 
 namespace DPMIMOUS {
 
+// Puts all the module's state back to its start values.
+void ResetState();
 // The unit's start-up: installs DpmiMouseExit.
 void InitUnit();
 // 0 hook installed, 1 no driver (2, no memory, cannot happen here).

@@ -12,6 +12,19 @@ namespace MOUSESUB {
 
 namespace {
 
+// State no other module uses.
+struct Local {
+    std::int16_t MouseImageX = 0, MouseImageY = 0;  // top-left corner of the cell
+    std::int16_t EndImageX = 0, EndImageY = 0;      // corner + 15
+    std::int16_t MouseColor = -1;                   // -1: the highest colour
+};
+Local local;
+auto& MouseImageX = local.MouseImageX;
+auto& MouseImageY = local.MouseImageY;
+auto& EndImageX = local.EndImageX;
+auto& EndImageY = local.EndImageY;
+auto& MouseColor = local.MouseColor;
+
 // The pointer works in screen coordinates on the active page; the caller's
 // viewport and current point are put back afterwards.
 class WholeScreen {
@@ -48,6 +61,11 @@ void PaintMask(std::size_t first_word, std::int16_t x1, std::int16_t y1, std::in
 }
 
 }  // namespace
+
+void ResetState() {
+    state = {};
+    local = {};
+}
 
 void ShowSimMouse() {
     WholeScreen screen;

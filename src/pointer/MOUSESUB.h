@@ -8,16 +8,30 @@
 
 namespace MOUSESUB {
 
-// The screen under the 16 x 16 cell, the screen-mask image and the pointer
-// image, each MouseSize bytes; allocated on first use.
-inline Rtl::HeapBlock MouseBack, MouseMask, MouseFore;
-inline std::uint32_t MouseSize = 0;
-inline std::int16_t MouseImageX = 0, MouseImageY = 0;  // top-left corner of the cell
-inline std::int16_t EndImageX = 0, EndImageY = 0;      // corner + 15
-inline std::int16_t OldImageX = 0, OldImageY = 0;      // where the cell was last drawn
-inline std::int16_t SimMouseX = 0, SimMouseY = 0;      // the position it was drawn for
-inline std::int16_t MouseColor = -1;                   // -1: the highest colour
-inline bool MouseReDraw = false;                       // rebuild the three images
+// The module's shared state with its start values.
+struct State {
+    // The screen under the 16 x 16 cell, the screen-mask image and the pointer
+    // image, each MouseSize bytes; allocated on first use.
+    Rtl::HeapBlock MouseBack, MouseMask, MouseFore;
+    std::uint32_t MouseSize = 0;
+    std::int16_t OldImageX = 0, OldImageY = 0;  // where the cell was last drawn
+    std::int16_t SimMouseX = 0, SimMouseY = 0;  // the position it was drawn for
+    bool MouseReDraw = false;                   // rebuild the three images
+};
+inline State state;
+
+// Puts all the module's state back to its start values (the images are freed).
+void ResetState();
+
+inline auto& MouseBack = state.MouseBack;
+inline auto& MouseMask = state.MouseMask;
+inline auto& MouseFore = state.MouseFore;
+inline auto& MouseSize = state.MouseSize;
+inline auto& OldImageX = state.OldImageX;
+inline auto& OldImageY = state.OldImageY;
+inline auto& SimMouseX = state.SimMouseX;
+inline auto& SimMouseY = state.SimMouseY;
+inline auto& MouseReDraw = state.MouseReDraw;
 
 // Draws the pointer at Mouse::MouseX, MouseY, removing it from its old place first.
 void ShowSimMouse();

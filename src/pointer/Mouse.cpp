@@ -28,7 +28,12 @@ constexpr MaskType RightHand = {
      0x6FFE, 0x4820, 0x4FE0, 0x4840, 0x4FC0, 0x6880, 0x3F80, 0x0000},
     15, 7};
 
-Rtl::ExitProcedure ExitSave = nullptr;  // the exit procedure MouseExit chains to
+// State no other module uses.
+struct Local {
+    Rtl::ExitProcedure ExitSave = nullptr;  // the exit procedure MouseExit chains to
+};
+Local local;
+auto& ExitSave = local.ExitSave;
 
 // Low limit first, then high: a reversed area gives its high edge.
 std::int16_t Limit(std::int16_t v, std::int16_t low, std::int16_t high) {
@@ -38,6 +43,11 @@ std::int16_t Limit(std::int16_t v, std::int16_t low, std::int16_t high) {
 }
 
 }  // namespace
+
+void ResetState() {
+    state = {};
+    local = {};
+}
 
 // Only the arrow and the right hand are ever selected; the other shapes
 // keep the arrow.

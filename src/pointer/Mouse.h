@@ -54,23 +54,51 @@ struct MouseDataRec {
     bool MouseSpinerOn = false;
 };
 
-inline bool MouseDriver = false;      // the driver hook is installed
-inline bool MouseInstalled = false;   // the driver answered its reset
-inline std::int16_t MouseError = 0x7FFF;
-inline std::int16_t MouseType = 0;    // buttons reported by the reset
-inline std::int16_t MouseState = -1;  // 0 shown, negative hidden
-inline bool MouseVisible = false;
-inline std::int16_t MouseX = 0, MouseY = 0;
-inline std::uint16_t MouseButtons = 0;
-inline bool MouseClicked = false;
-inline std::uint16_t MouseClickButton = 0;
-inline std::int16_t ClickMouseX = 0, ClickMouseY = 0;
+// The pointer state with its start values.
+struct State {
+    bool MouseDriver = false;      // the driver hook is installed
+    bool MouseInstalled = false;   // the driver answered its reset
+    std::int16_t MouseError = 0x7FFF;
+    std::int16_t MouseType = 0;    // buttons reported by the reset
+    std::int16_t MouseState = -1;  // 0 shown, negative hidden
+    bool MouseVisible = false;
+    std::int16_t MouseX = 0, MouseY = 0;
+    std::uint16_t MouseButtons = 0;
+    bool MouseClicked = false;
+    std::uint16_t MouseClickButton = 0;
+    std::int16_t ClickMouseX = 0, ClickMouseY = 0;
 
-inline MouseDataRec M;
-inline MaskType CurMouseMask{};  // the current graphics pointer
-inline std::int16_t MouseTextWidth = 8, MouseTextHeight = 8;
-inline std::int16_t MaxCrtX = 80, MaxCrtY = 25;  // text columns and rows
-inline bool ZeroMouse = false;                   // coordinates start at 0 (graphics modes)
+    MouseDataRec M;
+    MaskType CurMouseMask{};  // the current graphics pointer
+    std::int16_t MouseTextWidth = 8, MouseTextHeight = 8;
+    std::int16_t MaxCrtX = 80, MaxCrtY = 25;  // text columns and rows
+    bool ZeroMouse = false;                   // coordinates start at 0 (graphics modes)
+};
+inline State state;
+
+// Puts all the module's state back to its start values.
+void ResetState();
+
+inline auto& MouseDriver = state.MouseDriver;
+inline auto& MouseInstalled = state.MouseInstalled;
+inline auto& MouseError = state.MouseError;
+inline auto& MouseType = state.MouseType;
+inline auto& MouseState = state.MouseState;
+inline auto& MouseVisible = state.MouseVisible;
+inline auto& MouseX = state.MouseX;
+inline auto& MouseY = state.MouseY;
+inline auto& MouseButtons = state.MouseButtons;
+inline auto& MouseClicked = state.MouseClicked;
+inline auto& MouseClickButton = state.MouseClickButton;
+inline auto& ClickMouseX = state.ClickMouseX;
+inline auto& ClickMouseY = state.ClickMouseY;
+inline auto& M = state.M;
+inline auto& CurMouseMask = state.CurMouseMask;
+inline auto& MouseTextWidth = state.MouseTextWidth;
+inline auto& MouseTextHeight = state.MouseTextHeight;
+inline auto& MaxCrtX = state.MaxCrtX;
+inline auto& MaxCrtY = state.MaxCrtY;
+inline auto& ZeroMouse = state.ZeroMouse;
 
 // The unit's start-up: installs MouseExit and initialises the pointer.
 void InitUnit();

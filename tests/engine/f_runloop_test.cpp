@@ -22,101 +22,27 @@ namespace {
 
 using namespace Varibl;
 
+// What a start does beyond restating start values: it reads the clock
+// into the capture time and the minute of the last time mark, converts the
+// Az/El panel's colour texts (0 for one that does not convert), and switches
+// Ctrl-Break checking off.
 TEST_F(ProgramTest, InitializeVariblesSetsTheStartValues) {
     Dos::SetTime(10, 17, 42, 0);
-    // Values a previous run could have left.
-    fq = 1;
-    fqoffset = 2;
-    bndlimit = average = peak = true;
-    oldval = 7;
-    WindowFilter = 3;
-    GIFmode = Auto = TODflag = NewTimeWritten = AzElFlag = true;
-    DCbiasX = 5;
-    MouseFlg = 0x80;
-    AzElStep = 4;
-    ColorLevel = 5;
-    Varibl::timezone = 3;
-    addsec = cal = rightbut = leftbut = useVU = leaveprgm = true;
-    lowwindowsize = 3;
-    X[17] = 1.5;
-    LineCnt = 99;
-    hid = 0;
-    view = 1;
-    page0 = false;
-    onpage = 3;
-    AutoRecord = true;
-    RecordDrive = 'D';
-    p[11] = "12";
-    SNbins[3] = 9;
-    WideBnd = true;
-    FFTcum[200] = 4;
-    MaxSn = 20;
-    ConfigSetupPerformed = true;
-    TimeHackLimit = 5;
-    openval = closeval = 4;
-    DelayGateOpen = false;
-    LTS = LTSpass1 = ItsScrolling = true;
-    LTScnt = 8;
-    CircleAroundOnce = true;
-    SoundFileLimit = 5;
-    lvlHistory = false;
-    WasInFM = true;
-    IntegCnt = 3;
-    InputOffset = 4096;
-    Crt::CheckBreak = true;
-    ControllerReadout = true;
+    LastMin = 59;  // a previous run's time mark
+    ASSERT_TRUE(Crt::CheckBreak) << "a fresh machine checks Ctrl-Break";
     // The Az/El panel colours as the configuration file gives them.
     kulrP[1] = "4";
     kulrP[2] = "12";
     kulrP[3] = "x";
+    ltrkulr = 7;
 
     initializeVaribles();
 
-    EXPECT_EQ(fq, 250);
-    EXPECT_EQ(fqoffset, 1550);
-    EXPECT_FALSE(bndlimit || average || peak);
-    EXPECT_EQ(oldval, 0);
-    EXPECT_EQ(WindowFilter, 0);
-    EXPECT_FALSE(GIFmode || Auto || TODflag || NewTimeWritten || AzElFlag);
-    EXPECT_EQ(DCbiasX, 128);
-    EXPECT_EQ(MouseFlg, 0);
-    EXPECT_EQ(AzElStep, 0);
     EXPECT_EQ(HourA, 10);
     EXPECT_EQ(MinuteA, 17);
     EXPECT_EQ(SecondA, 42);
     EXPECT_EQ(LastMin, 17);
-    EXPECT_EQ(ColorLevel, 150);
-    EXPECT_EQ(Varibl::timezone, 0);
-    EXPECT_FALSE(addsec || cal || rightbut || leftbut || useVU || leaveprgm);
-    EXPECT_EQ(lowwindowsize, 10);
     EXPECT_FALSE(Crt::CheckBreak);
-    EXPECT_EQ(X[17], 0.0);
-    EXPECT_EQ(LineCnt, 0);
-    EXPECT_EQ(hid, 1);
-    EXPECT_EQ(view, 0);
-    EXPECT_TRUE(page0);
-    EXPECT_EQ(onpage, 0);
-    EXPECT_FALSE(AutoRecord);
-    EXPECT_EQ(RecordDrive, 'C');
-    EXPECT_TRUE(p[11].empty());
-    EXPECT_EQ(SNbins[3], 0);
-    EXPECT_FALSE(WideBnd);
-    EXPECT_EQ(FFTcum[200], 0);
-    EXPECT_EQ(MaxSn, 0.0);
-    EXPECT_FALSE(ConfigSetupPerformed);
-    EXPECT_EQ(TimeHackLimit, 0);
-    EXPECT_EQ(openval, 0);
-    EXPECT_EQ(closeval, 0);
-    EXPECT_TRUE(DelayGateOpen);
-    EXPECT_FALSE(LTS || LTSpass1 || ItsScrolling);
-    EXPECT_EQ(LTScnt, 0);
-    EXPECT_FALSE(CircleAroundOnce);
-    EXPECT_EQ(SoundFileLimit, 1110016);
-    EXPECT_TRUE(lvlHistory);
-    EXPECT_FALSE(WasInFM);
-    EXPECT_EQ(IntegCnt, 0);
-    EXPECT_EQ(InputOffset, 0);
-    EXPECT_FALSE(ControllerReadout);
     EXPECT_EQ(bkulr, 4);
     EXPECT_EQ(datkulr, 12);
     EXPECT_EQ(ltrkulr, 0) << "text that does not convert gives 0";

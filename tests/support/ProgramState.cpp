@@ -1,4 +1,5 @@
-// Start values as the modules' headers give them.
+// The program modules put back to their start values, and the program run
+// as a test body.
 #include "ProgramState.h"
 
 #include <utility>
@@ -22,182 +23,18 @@ std::function<void()> program_body;
 
 void RunBody() { program_body(); }
 
-void ResetVaribl() {
-    using namespace Varibl;
-    X.fill(0.0);
-    TotalSamples = 4096;
-    Period = 0.5f;
-    WindowFilter = 0;
-    MinInPeak = 0;
-    MaxInPeak = 0;
-    DCbiasX = 128;
-    InputOffset = 0;
-    CPUpercent = 0;
-    HourA = MinuteA = SecondA = Sec100A = 0;
-    WideBnd = false;
-    MinFreq = 250;
-    MaxFreq = 1550;
-    MinZ = 125;
-    MaxZ = 775;
-    Ztotal = 651;
-    XStep = 640.0f / 651.0f;
-    Auto = false;
-    ColorLevel = 150;
-    Colors = {0, 8, 1, 9, 3, 11, 7, 6, 5, 13, 2, 10, 12, 4, 14, 15};
-    IntegLimit = 20;
-    IntegCnt = 0;
-    FFTcum.fill(0);
-    Z = 0;
-    Mag = 0;
-    Max = 0;
-    Zmax = 0;
-    StringZ = "";
-    StringSN = "";
-    SN = 0;
-    MaxSn = 0;
-    SNbins.fill(0);
-    LineCnt = 0;
-    page0 = true;
-    hid = 1;
-    view = 0;
-    onpage = 0;
-    menusize = 80;
-    scrnsize = 259;
-    lowwindowsize = 10;
-    lastlinemidwindow = 249;
-    firstlineofbotwind = 250;
-    ItsScrolling = false;
-    DelayGateOpen = true;
-    openval = 0;
-    closeval = 0;
-    bndlimit = false;
-    fq = 250;
-    fqoffset = 1550;
-    average = false;
-    peak = false;
-    oldval = 0;
-    useVU = false;
-    lvlHistory = true;
-    TODflag = false;
-    AzElFlag = false;
-    AzElStep = 0;
-    NewTimeWritten = false;
-    Varibl::timezone = 0;
-    addsec = false;
-    LastMin = 0;
-    TimeHackLimit = 0;
-    ControllerReadout = false;
-    leaveprgm = false;
-    MouseFlg = 0;
-    leftbut = false;
-    rightbut = false;
-    cal = false;
-    ConfigSetupPerformed = false;
-    YesMouse = false;
-    LTS = false;
-    LTSpass1 = false;
-    LTScnt = 0;
-    AutoRecord = false;
-    RecordDrive = 'C';
-    CircleAroundOnce = false;
-    SoundFileLimit = 1110016;
-    SaveWAV = false;
-    WasInFM = false;
-    GIFmode = false;
-    p.fill(PStr<10>{});
-    kulrP.fill(PStr<2>{});
-    bkulr = 0;
-    datkulr = 0;
-    ltrkulr = 0;
-}
-
-void ResetMouse() {
-    using namespace Mouse;
-    MouseDriver = false;
-    MouseInstalled = false;
-    MouseError = 0x7FFF;
-    MouseType = 0;
-    MouseState = -1;
-    MouseVisible = false;
-    MouseX = 0;
-    MouseY = 0;
-    MouseButtons = 0;
-    MouseClicked = false;
-    MouseClickButton = 0;
-    ClickMouseX = 0;
-    ClickMouseY = 0;
-    M = MouseDataRec{};
-    CurMouseMask = MaskType{};
-    MouseTextWidth = 8;
-    MouseTextHeight = 8;
-    MaxCrtX = 80;
-    MaxCrtY = 25;
-    ZeroMouse = false;
-
-    MOUSESUB::MouseBack.Free();
-    MOUSESUB::MouseMask.Free();
-    MOUSESUB::MouseFore.Free();
-    MOUSESUB::MouseSize = 0;
-    MOUSESUB::MouseImageX = MOUSESUB::MouseImageY = 0;
-    MOUSESUB::EndImageX = MOUSESUB::EndImageY = 0;
-    MOUSESUB::OldImageX = MOUSESUB::OldImageY = 0;
-    MOUSESUB::SimMouseX = MOUSESUB::SimMouseY = 0;
-    MOUSESUB::MouseColor = -1;
-    MOUSESUB::MouseReDraw = false;
-}
-
-void ResetWinRol() {
-    using namespace WinRol;
-    windowwidth = 640;
-    datalines = 25;
-    startof = 10;
-    endof = 34;
-    firstbyte = 0;
-    firstlineonhiddenpage = 1;
-}
-
-void ResetMenuSt() {
-    using namespace MenuSt;
-    oldstyle = B4Plot = lastset = Graph::TextSettingsType{};
-    curX = 0;
-    curY = 0;
-}
-
-void ResetFFTUn() {
-    using namespace FFTUn;
-    BPORT = 0x210;
-    XPORT = 0x216;
-    RPORT = 0x21A;
-    WPORT = 0x21C;
-    APORT = 0x21E;
-    DMASelector = 0;
-    DMABaseAdr = 0;
-    SampleP = nullptr;
-    BufferOffset = 0;
-    CPUpercentString = "";
-    HourB = MinuteB = SecondB = Sec100B = 0;
-    StartTime = 0;
-    EndTime = 0;
-    FFTtemp.fill(0);
-    MedianMag = 0;
-    NegMag1 = NegMag2 = MidMag = 0;
-    PosMag1 = PosMag2 = PosMag3 = PosMag4 = 0;
-    PeakBin = 0;
-}
-
 }  // namespace
 
 void ResetProgramState() {
-    ResetVaribl();
-    ResetMouse();
-    ResetFFTUn();
-    ResetWinRol();
-    ResetMenuSt();
-    ScrnUn::WhereMouseArea = {};
-    f::keystroke = 0;
-    Rtl::ExitProc = nullptr;
-    Rtl::ExitCode = 0;
-    Rtl::ErrorAddr = false;
+    Varibl::ResetState();
+    FFTUn::ResetState();
+    WinRol::ResetState();
+    f::ResetState();
+    MenuSt::ResetState();
+    ScrnUn::ResetState();
+    Mouse::ResetState();
+    MOUSESUB::ResetState();
+    DPMIMOUS::ResetState();
 }
 
 void StartProgram() {

@@ -1,4 +1,4 @@
-// The program-wide state put back to its start values, so that a unit test
+// The program's state put back to its start values, so that a unit test
 // starts as the program does before initializeVaribles, whatever the tests
 // before it left behind; and a fixture that runs the program's own start-up.
 #pragma once
@@ -10,6 +10,8 @@
 
 namespace korvel_test {
 
+// Calls every program module's ResetState: a module that keeps state adds
+// its call here.
 void ResetProgramState();
 
 // The program's start-up as Main runs it: the pointer units, then

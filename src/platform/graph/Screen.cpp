@@ -25,6 +25,12 @@ const std::array<std::uint32_t, 16>& Palette() {
     return kPalette;
 }
 
+void Reset() {
+    const std::uint64_t generation = device.generation;
+    device = Graph::detail::Device{};
+    device.generation = generation + 1;  // whoever shows the pages sees the change
+}
+
 bool WritePng(const std::string& path, std::string* reason) {
     const std::uint8_t* pixels = VisualPixels();
     if (pixels == nullptr) {

@@ -17,6 +17,9 @@ const std::uint8_t* VisualPixels();
 std::uint64_t Generation();
 // The standard 16-colour palette as 0xRRGGBB.
 const std::array<std::uint32_t, 16>& Palette();
+// A fresh machine's graphics: no pages, no font registered, every setting
+// as before InitGraph.
+void Reset();
 // Writes the visual page as a PNG; false on failure, with the reason in
 // `reason` when given.
 bool WritePng(const std::string& path, std::string* reason = nullptr);

@@ -15,6 +15,7 @@
 
 #include "platform/machine/CaptureSetup.h"
 #include "platform/machine/Clock.h"
+#include "platform/Crt.h"
 #include "platform/Dpmi.h"
 #include "platform/machine/Drives.h"
 #include "platform/machine/Keyboard.h"
@@ -154,6 +155,9 @@ void Boot(const Config& config) {
     CheckDrives(config.drives);
     Drives::Configure(config.drives);
     Dpmi::Reset();  // every boot starts with empty conventional memory
+    Rtl::ResetRunTime();
+    Crt::Reset();
+    Screen::Reset();
     InstallMixer(config.mixer);
     if (!SoundCard::Configure(config.source, CaptureSetup::OpenFor(config.source)))
         throw BootError("bad value for --source: \"" + config.source + "\"", 2);
