@@ -6,6 +6,7 @@
 
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
+#include "measure/dbscale.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "platform/Speaker.h"
@@ -206,7 +207,7 @@ void operationgraphics() {
     F8label();
     WriteSmoothFilter(0);
 
-    // 3. Record and Find buttons; the S/N caption follows here once the S/N readout is in.
+    // 3. Record and Find buttons, the S/N caption.
     MakeBar(238, 50, 253, 61, AutoRecord ? 1 : 0);
     Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
     Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
@@ -215,6 +216,7 @@ void operationgraphics() {
     MakeBar(168, 50, 183, 61, 0);
     Graph::SetColor(Graph::Black);
     Graph::OutTextXY(5, -1, "F");
+    dbscale::SNCaption();
 
     // 4. Captions of the second row, its buttons, the colour-level box.
     FrontHdrViewport();

@@ -7,6 +7,7 @@
 
 #include "display/MenuSt.h"
 #include "engine/Varibl.h"
+#include "measure/dbscale.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "pointer/Mouse.h"
@@ -112,7 +113,7 @@ void keycombo() {
         Mouse::ReadMouse();
         if (Mouse::MouseButtons & Mouse::MouseLeftButton) leftbut = true;
         if ((Mouse::MouseButtons & Mouse::MouseRightButton) && leftbut) rightbut = true;
-        // With leftbut alone the frequency readout (freq) goes here once the band-limit lines are in.
+        if (leftbut && !rightbut) dbscale::freq();
         // Forget the buttons and look again: a left button still held is a drag.
         Mouse::MouseButtons = 0;
         Mouse::ReadMouse();
@@ -130,11 +131,7 @@ void keycombo() {
             Graph::SetFillStyle(Graph::SolidFill, Graph::DarkGray);
             WasInFM = false;
         }
-        // The offset readout (freqoffset) clears both flags; until it is in, they are cleared here.
-        if (leftbut && rightbut) {
-            leftbut = false;
-            rightbut = false;
-        }
+        if (leftbut && rightbut) dbscale::freqoffset();
         Mouse::ShowMouse();
     }
     do {

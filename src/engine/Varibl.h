@@ -77,6 +77,7 @@ struct State {
     std::int16_t fq = 250, fqoffset = 1550; // band-limit lines, hertz
     bool average = false, peak = false;     // S/N display modes
     std::int16_t oldval = 0;
+    bool HistoryMode = true;  // S/N history trace: the configuration file's default until it is read
 
     // ---- meters, clock, Az/El
     bool useVU = false;       // level meter shown
@@ -181,6 +182,7 @@ inline auto& fqoffset = state.fqoffset;
 inline auto& average = state.average;
 inline auto& peak = state.peak;
 inline auto& oldval = state.oldval;
+inline auto& HistoryMode = state.HistoryMode;
 
 inline auto& useVU = state.useVU;
 inline auto& lvlHistory = state.lvlHistory;

@@ -6,6 +6,7 @@
 #include "display/MenuSt.h"
 #include "engine/Varibl.h"
 #include "engine/f.h"
+#include "measure/dbscale.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "pointer/Mouse.h"
@@ -86,13 +87,14 @@ void FlipPage() {
     // Each S/N entry stays with its waterfall row.
     for (std::size_t i = 0; i <= 259; ++i) SNbins[i] = SNbins[i + 10];
     for (std::size_t i = 250; i <= 259; ++i) SNbins[i] = 0;
-    // With bndlimit the band-limit lines come off here once the lines are in.
+    if (bndlimit) dbscale::TakeOffBndLines();
     if (onpage % 2 != 0) pageone();
     else pagezero();
     LineCnt = static_cast<std::int16_t>(firstlineofbotwind - 1);
     MenuSt::setdatawindow();
     ConfigDataWindow();
-    // The clock (TODflag) and the band-limit lines are redrawn here once they are in.
+    // The clock (TODflag) is redrawn here once it is in.
+    if (bndlimit) dbscale::PutBackBndLines();
 }
 
 void pagezero() { TurnTo(1); }
@@ -101,7 +103,8 @@ void pageone() { TurnTo(0); }
 
 void ClearScreen_s() {
     Mouse::HideMouse();
-    // The band-limit lines are switched off and the record ring restarted here once they are in.
+    if (bndlimit) dbscale::dropbndlinemem();
+    // The record ring is restarted here once it is in.
     loadPIF();
     ConfigDataWindow();
     MenuSt::PlotScale();

@@ -11,6 +11,7 @@
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
+#include "measure/dbscale.h"
 #include "platform/Crt.h"
 #include "platform/Speaker.h"
 #include "platform/Dos.h"
@@ -146,15 +147,15 @@ void RunLoopPass() {
     FFTUn::CopySamplesandLevel();
     // The level meter (ShowLevel, when useVU) is drawn here once the meters are in.
     if (std::fabs(MinInPeak - MaxInPeak) > 1.0) FFTLIB::rvfft(X, 12);
-    // With bndlimit the band-limit lines come off here and go back after the
-    // line and the gate step, once the lines are in.
+    if (bndlimit) dbscale::TakeOffBndLines();
     if (Auto)
         FFTUn::PlotAutoColorSpec();
     else
         FFTUn::PlotColorSpec();
     // The gate step (ckDelayWindow, when openval and closeval are set) goes here once the gate is in.
+    if (bndlimit) dbscale::PutBackBndLines();
     FFTUn::CalMaxSN();
-    // The S/N readout (WriteSN) is drawn here once the S/N measurement is in.
+    dbscale::WriteSN();
     Zmax = static_cast<std::int16_t>(Rtl::Round(Zmax / Period));
     if (Zmax > 9999) Zmax = 0;
     StringZ = Rtl::Str(Zmax);
@@ -165,7 +166,11 @@ void RunLoopPass() {
     // Manual colour counts every pass as a whole line: IntegCnt moves only in
     // auto colour, so with IntegLimit > 1 the waterfall would stand still.
     const bool complete = !Auto || IntegLimit - 1 <= IntegCnt;
-    if (LineCnt > lastlinemidwindow && complete && DelayGateOpen) WinRol::writetohiddenpage();
+    if (LineCnt > lastlinemidwindow && complete && DelayGateOpen) {
+        if (bndlimit) dbscale::TakeOffBndLines();
+        WinRol::writetohiddenpage();
+        if (bndlimit) dbscale::PutBackBndLines();
+    }
     // No flip while the gate is closed: the tenth strip has not been copied.
     if (LineCnt >= scrnsize && complete && DelayGateOpen) {
         WinRol::FlipPage();
@@ -231,7 +236,7 @@ void serviceKybdCmd() {
     case 'a': MenuSt::ColorMethodButton(); break;
     case 27: serviceESC(); break;
     case 'N':
-    case 'n': break;  // the S/N task
+    case 'n': dbscale::SNtask(); break;
     case 's': BumpTime(1); break;
     case 'S': BumpTime(0); break;
     case 'm': BumpTime(3); break;
@@ -262,7 +267,7 @@ void serviceClick() {
     case 0x20: FilterManipulation(); break;
     case 0x40: NextWindowFilter(); break;
     case 0x80: leaveprgm = true; break;
-    case 0x100: break;  // the S/N task
+    case 0x100: dbscale::SNtask(); break;
     case 0x200: StepColorLevel(FFTUn::IncreaseColor); break;
     case 0x400: StepColorLevel(FFTUn::DecreaseColor); break;
     case 0x800:

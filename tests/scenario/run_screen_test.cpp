@@ -107,13 +107,14 @@ TEST_F(Scenario, ThreeHundredPassesShowTheCarrierInItsColumn) {
 
     // The carrier near 1 kHz is bin 500, column Round((500 - 125) * 640 / 651) = 369; the
     // simulated one starts up to 5 Hz off and drifts up to 15 Hz: 1000 +- 20 Hz is 359..379.
-    std::vector<long> column(640, 0);
-    for (int x = 0; x < 640; ++x)
+    // Columns 599..639 carry the S/N history trace, not the waterfall.
+    std::vector<long> column(599, 0);
+    for (int x = 0; x < 599; ++x)
         for (int y = 80; y < 330; ++y) column[x] += Strength(p.At(x, y));
     const int best_x = static_cast<int>(std::max_element(column.begin(), column.end()) - column.begin());
     std::vector<long> sorted = column;
     std::sort(sorted.begin(), sorted.end());
-    const double best_mean = column[best_x] / 250.0, median_mean = sorted[320] / 250.0;
+    const double best_mean = column[best_x] / 250.0, median_mean = sorted[299] / 250.0;
     EXPECT_GE(best_x, 359);
     EXPECT_LE(best_x, 379);
     EXPECT_GT(best_mean, median_mean + 1.0) << "the carrier stands out of the noise";

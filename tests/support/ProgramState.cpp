@@ -10,6 +10,7 @@
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
 #include "engine/f.h"
+#include "measure/dbscale.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "pointer/DPMIMOUS.h"
@@ -35,6 +36,7 @@ void ResetProgramState() {
     Mouse::ResetState();
     MOUSESUB::ResetState();
     DPMIMOUS::ResetState();
+    dbscale::ResetState();
 }
 
 void StartProgram() {
