@@ -7,6 +7,7 @@
 
 #include "display/ScrnUn.h"
 #include "engine/Varibl.h"
+#include "measure/dbscale.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "platform/machine/Script.h"
@@ -135,6 +136,26 @@ TEST_F(Keycombo, TheWaterfallStartsAtRowEighty) {
             EXPECT_EQ(Varibl::leftbut, waterfall) << "row " << y;
             EXPECT_EQ(MouseFlg, waterfall ? 0xBEEF : 0) << "row " << y;
         }
+    });
+}
+
+// With band limits on, a left click moves the left line and a later right
+// click the right one; the band follows the lines.
+TEST_F(Keycombo, WithBandLimitsTheClicksMoveTheLines) {
+    RunStarted([&] {
+        Mouse::SetMouseArea(0, 0, 639, 349);
+        Varibl::bndlimit = true;
+        dbscale::getbndlinemem();
+        Click(200, 200, Mouse::MouseLeftButton);
+        Click(400, 250, Mouse::MouseRightButton);
+        EXPECT_EQ(dbscale::lastMouseXleft, 200);
+        EXPECT_EQ(dbscale::lastMouseXright, 400);
+        EXPECT_EQ(Varibl::fq, 657);
+        EXPECT_EQ(Varibl::fqoffset, 1063);
+        EXPECT_EQ(korvel_test::PixelOnPage(0, 200, 83), Graph::Yellow);
+        EXPECT_EQ(korvel_test::PixelOnPage(0, 400, 83), Graph::White);
+        EXPECT_EQ(korvel_test::PixelOnPage(0, 30, 83), Graph::Black) << "the old places come back";
+        EXPECT_EQ(korvel_test::PixelOnPage(0, 600, 83), Graph::Black);
     });
 }
 
