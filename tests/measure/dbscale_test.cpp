@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "display/MenuSt.h"
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "measure/dbscale.h"
@@ -110,6 +111,31 @@ TEST(MeanText, TruncatedAndCutToTwoCharacters) {
     for (const Case& c : {Case{-7, 2, "-3 db"}, Case{25.8L, 2, "12 db"}, Case{-12, 1, "-1 db"}, Case{0, 3, "0 db"},
                           Case{300, 3, "10 db"}, Case{-1, 2, "0 db"}})
         EXPECT_EQ(dbscale::MeanText(c.sum, c.count), c.text) << c.sum << "/" << c.count;
+}
+
+// The mean of lines start..endof only, in its box, until a key.
+TEST_F(SNReadout, DoTheAvgShowsTheMeanOfTheRangeOnly) {
+    RunStarted([&] {
+        SNbins.fill(100);
+        SNbins[4] = -3;
+        SNbins[5] = -4;
+        dbscale::start = 4;
+        dbscale::endof = 5;
+        Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
+        Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
+        PlayScript("key Down\n");
+        dbscale::DoTheAvg();
+        EXPECT_FALSE(Crt::KeyPressed()) << "both codes of the key read";
+        const auto shown = Area(556, 41, 621, 70);
+        // The same text drawn on page 1 over the same box.
+        Graph::SetActivePage(1);
+        MenuSt::MakeBar(555, 40, 622, 71, 0);
+        Graph::SetViewPort(0, 0, 639, 349, false);
+        Graph::SetColor(Graph::Blue);
+        Graph::OutTextXY(564, 49, "-3 db");
+        Graph::SetActivePage(0);
+        EXPECT_EQ(shown, Area(556, 41, 621, 70, 1));
+    });
 }
 
 // The task run whole with a script of the operator's input.

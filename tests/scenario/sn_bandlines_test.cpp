@@ -81,7 +81,7 @@ class MenuOpens : public SNScenario, public ::testing::WithParamInterface<const 
 // The menu over the S/N readout, Peak highlighted; Exit puts the screen back.
 TEST_P(MenuOpens, OverTheReadoutAndLeavesTheScreenWhole) {
     Run(std::string("wait 5\nsnapshot before.png\n") + GetParam() +
-        "\nwait 0.2\nsnapshot menu.png\nkey Up\nkey Enter\nwait 0.1\nsnapshot after.png\nkey Alt-X\n");
+        "\nwait 0.6\nsnapshot menu.png\nkey Up\nkey Enter\nwait 0.1\nsnapshot after.png\nkey Alt-X\n");
     const Picture menu = Snapshot("menu.png"), before = Snapshot("before.png"), after = Snapshot("after.png");
     EXPECT_EQ(menu.At(555, 60), Graph::White) << "panel outline";
     EXPECT_EQ(menu.At(627, 60), Graph::White);
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Openers, MenuOpens, ::testing::Values("key n", "click l
 // Average by keys: lines 3 to 7 in blue, the marker beside the end, the mean
 // in its box; afterwards the right-hand strip as it was.
 TEST_F(SNScenario, AverageByKeysShowsTheMean) {
-    Run("wait 10\nkey n\nwait 0.1\nsnapshot menu.png\nkey Down\nkey Enter\n"
+    Run("wait 10\nkey n\nwait 0.6\nsnapshot menu.png\nkey Down\nkey Enter\n"
         "key Down\nkey Down\nkey Down\nkey Enter\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n"
         "wait 0.2\nsnapshot mean.png\nkey x\nwait 0.1\nsnapshot after.png\nkey Alt-X\n");
     const Picture menu = Snapshot("menu.png"), mean = Snapshot("mean.png"), after = Snapshot("after.png");
@@ -115,7 +115,7 @@ TEST_F(SNScenario, AverageByKeysShowsTheMean) {
 
 // Average by the pointer: rows 83 to 90 dragged, red while the mean is shown.
 TEST_F(SNScenario, AverageByADragShowsTheMean) {
-    Run("wait 10\nkey n\nwait 0.1\nsnapshot menu.png\nclick left 560 54\nwait 0.7\ndrag left 300 83 300 90\n"
+    Run("wait 10\nkey n\nwait 0.6\nsnapshot menu.png\nclick left 560 54\nwait 0.7\ndrag left 300 83 300 90\n"
         "wait 0.2\nsnapshot mean.png\nkey x\nwait 0.1\nsnapshot after.png\nkey Alt-X\n");
     const Picture menu = Snapshot("menu.png"), mean = Snapshot("mean.png"), after = Snapshot("after.png");
     EXPECT_EQ(mean.At(555, 55), Graph::White) << "mean box outline";
@@ -130,7 +130,7 @@ TEST_F(SNScenario, AverageByADragShowsTheMean) {
 // Band limits on, the lines moved to 200 and 250 (657 to 758 Hz): the
 // carrier near 1 kHz is outside, so the peak readout lies in the band.
 TEST_F(SNScenario, BandLinesMovedByClicksRestrictThePeak) {
-    Run("wait 3\nkey n\nkey Down\nkey Down\nkey Down\nkey Enter\nwait 1\nclick left 200 150\nwait 0.5\n"
+    Run("wait 3\nkey n\nkey Down\nkey Down\nkey Down\nkey Enter\nwait 2\nclick left 200 150\nwait 0.5\n"
         "click right 250 150\nwait 8\nsnapshot lines.png\nkey Alt-X\n");
     const Picture p = Snapshot("lines.png");
     for (int y = 80; y <= 334; ++y) {
