@@ -172,7 +172,8 @@ void PutColumn(const Rtl::HeapBlock& block, std::int16_t x) {
 // The right line moved to x, kept 5 pixels right of the left one and on the screen.
 void MoveRightLine(std::int16_t x) {
     eraserightbndlines();
-    lastMouseXright = std::min<std::int16_t>(std::max<std::int16_t>(x, static_cast<std::int16_t>(lastMouseXleft + 5)), 639);
+    const auto nearest = static_cast<std::int16_t>(lastMouseXleft + 5);
+    lastMouseXright = std::min<std::int16_t>(std::max(x, nearest), 639);
     getrightlines();
     makerightbndlinesagain();
 }
@@ -504,9 +505,10 @@ void SetRangeWithMouse() {
         if (Mouse::MouseY < Uverpos) Uverpos = std::max(Mouse::MouseY, scrnstart);
         if ((Mouse::MouseButtons & Mouse::MouseLeftButton) && Mouse::MouseY > scrnstart && Mouse::MouseY != lastpnt &&
             Mouse::MouseY <= lastRow) {
-            SNBars(static_cast<std::int16_t>(Uverpos - 80), static_cast<std::int16_t>(lastpnt - 80), Graph::LightCyan, true);
+            const auto first = static_cast<std::int16_t>(Uverpos - 80);
+            SNBars(first, static_cast<std::int16_t>(lastpnt - 80), Graph::LightCyan, true);
             lastpnt = std::min(Mouse::MouseY, lastRow);
-            SNBars(static_cast<std::int16_t>(Uverpos - 80), static_cast<std::int16_t>(lastpnt - 80), Graph::Red, false);
+            SNBars(first, static_cast<std::int16_t>(lastpnt - 80), Graph::Red, false);
         }
     }
     // Low limit first: with no line written the end lands above the start.

@@ -283,13 +283,15 @@ TEST_P(AverageByKeys, RangeAndMean) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, AverageByKeys,
-    ::testing::Values(KeyRange{"DownsThenEnter", 20, "key Down\nkey Down\nkey Enter\nkey Down\nkey Enter\n", 2, 3, true},
+    ::testing::Values(KeyRange{"DownsThenEnter", 20, "key Down\nkey Down\nkey Enter\nkey Down\nkey Enter\n", 2, 3,
+                               true},
                       KeyRange{"HomeEndsTheStart", 20, "key PgDn\nkey Home\nkey PgDn\nkey Up\nkey Enter\n", 5, 9, true},
                       KeyRange{"EndAboveStartMovesTheStart", 20,
                                "key PgDn\nkey Enter\nkey Up\nkey Up\nkey Enter\n", 3, 3, true},
-                      KeyRange{"BeyondTheLastLine", 7, "key PgDn\nkey PgDn\nkey Enter\nkey PgDn\nkey Enter\n", 7, 7, true},
-                      KeyRange{"AboveTheFirstLine", 20, "key Down\nkey Enter\nkey Up\nkey Up\nkey Up\nkey Enter\n", 0, 0,
+                      KeyRange{"BeyondTheLastLine", 7, "key PgDn\nkey PgDn\nkey Enter\nkey PgDn\nkey Enter\n", 7, 7,
                                true},
+                      KeyRange{"AboveTheFirstLine", 20, "key Down\nkey Enter\nkey Up\nkey Up\nkey Up\nkey Enter\n",
+                               0, 0, true},
                       KeyRange{"NoLineWritten", -1, "key Down\nkey Enter\nkey Down\nkey Enter\n", 0, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -332,7 +334,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PointerRange{"DragDown", 100, 0, "drag left 300 100 300 130\n", 20, 50, true},
                       PointerRange{"DragUpMovesTheStart", 100, 0, "drag left 300 150 300 120\n", 40, 40, true},
                       PointerRange{"BeyondTheLastLine", 30, 0, "drag left 300 100 300 300\n", 20, 30, true},
-                      PointerRange{"OldStartKeptWithTheRightButton", 100, 100, "drag right 300 150 300 150\n", 20, 70, true},
+                      PointerRange{"OldStartKeptWithTheRightButton", 100, 100, "drag right 300 150 300 150\n", 20, 70,
+                                   true},
                       PointerRange{"StartBelowTheLastLine", 50, 0, "drag left 300 200 300 300\n", 0, 0, false},
                       PointerRange{"NoLineWritten", -1, 0, "drag left 300 100 300 120\n", 0, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });

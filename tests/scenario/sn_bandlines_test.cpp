@@ -71,7 +71,8 @@ std::vector<bool> ReadoutInk(int y1, const std::string& value) {
     Graph::SetViewPort(0, 0, 639, 349, false);
     std::vector<int> pixels;
     for (int y = y1; y <= y1 + 8; ++y)
-        for (int x = 569; x <= 600; ++x) pixels.push_back(Graph::GetPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)));
+        for (int x = 569; x <= 600; ++x)
+            pixels.push_back(Graph::GetPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)));
     Graph::CloseGraph();
     return Ink(pixels);
 }
