@@ -2,7 +2,8 @@
 # Installs the Debian packages KORVEL builds and tests with, when missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config zlib1g-dev libsdl2-dev libsndfile1-dev libpng-dev
-          libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux)
+          libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux
+          python3-ephem)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

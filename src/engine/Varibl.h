@@ -90,6 +90,16 @@ struct State {
     std::int16_t LastMin = 0, TimeHackLimit = 0;
     bool ControllerReadout = false;
 
+    // ---- station, sky and UT clock
+    double rawulatd = 0;  // station latitude, degrees, north positive
+    double rawulond = 0;  // station longitude, degrees, WEST positive
+    // The PC's local date and time made UT by the station's offset.
+    std::uint16_t YearZ = 0, MonthZ = 0, DayZ = 0, HourZ = 0, MinuteZ = 0, SecondZ = 0;
+    bool TrackONOff = false;    // the Az/El panel tracks
+    bool MoonOrObject = false;  // true: the Moon; false: the RA/Dec object
+    PStr<15> RAparams;          // object's right ascension, decimal hours
+    PStr<15> DECparams;         // object's declination, decimal degrees
+
     // ---- commands and pointer
     bool leaveprgm = false;        // leave the run loop
     std::uint16_t MouseFlg = 0;    // pending panel command
@@ -193,6 +203,19 @@ inline auto& addsec = state.addsec;
 inline auto& LastMin = state.LastMin;
 inline auto& TimeHackLimit = state.TimeHackLimit;
 inline auto& ControllerReadout = state.ControllerReadout;
+
+inline auto& rawulatd = state.rawulatd;
+inline auto& rawulond = state.rawulond;
+inline auto& YearZ = state.YearZ;
+inline auto& MonthZ = state.MonthZ;
+inline auto& DayZ = state.DayZ;
+inline auto& HourZ = state.HourZ;
+inline auto& MinuteZ = state.MinuteZ;
+inline auto& SecondZ = state.SecondZ;
+inline auto& TrackONOff = state.TrackONOff;
+inline auto& MoonOrObject = state.MoonOrObject;
+inline auto& RAparams = state.RAparams;
+inline auto& DECparams = state.DECparams;
 
 inline auto& leaveprgm = state.leaveprgm;
 inline auto& MouseFlg = state.MouseFlg;

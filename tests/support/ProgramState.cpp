@@ -4,6 +4,9 @@
 
 #include <utility>
 
+#include "astro/RA_DEC.h"
+#include "astro/azel36.h"
+#include "astro/mylatlon.h"
 #include "display/MenuSt.h"
 #include "display/ScrnUn.h"
 #include "engine/FFTUn.h"
@@ -35,6 +38,9 @@ void ResetProgramState() {
     Mouse::ResetState();
     MOUSESUB::ResetState();
     DPMIMOUS::ResetState();
+    azel36::ResetState();
+    mylatlon::ResetState();
+    RA_DEC::ResetState();
 }
 
 void StartProgram() {
