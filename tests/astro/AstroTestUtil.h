@@ -1,12 +1,21 @@
-// Astronomy tests: the machine's clock set to a chosen local moment, and the
-// five Moon steps run as the run loop runs them.
+// Astronomy tests: the machine's clock set to a chosen local moment, the
+// five Moon steps run as the run loop runs them, graphics for the readouts,
+// and the independent ephemeris (PyEphem, Debian's python3-ephem).
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "astro/azel36.h"
+#include "platform/Graph.h"
 #include "platform/machine/Clock.h"
+#include "support/ProgramState.h"
+#include "support/Subprocess.h"
 
 namespace astro_test {
 
@@ -40,4 +49,29 @@ inline void MoonSteps() {
     azel36::CalcAzimuth();
 }
 
+// Runs a PyEphem script with one argument a row; its standard output. The
+// oracle is installed by scripts/deps.sh: a missing one fails the test.
+inline std::string RunEphemeris(const char* script, const std::vector<std::string>& rows,
+                                const std::filesystem::path& dir) {
+    std::vector<std::string> args = {"-c", script};
+    args.insert(args.end(), rows.begin(), rows.end());
+    const korvel_test::ProcessResult oracle = korvel_test::RunProcess("/usr/bin/python3", args, dir, 60);
+    EXPECT_EQ(oracle.exit_code, 0) << "the ephemeris oracle did not run (scripts/deps.sh installs python3-ephem): "
+                                   << oracle.err;
+    return oracle.out;
+}
+
 }  // namespace astro_test
+
+// A fresh program state with graphics started as the program starts them.
+class AstroGraphicsTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        korvel_test::StartGraphics();
+    }
+    void TearDown() override {
+        Graph::CloseGraph();
+        ProgramTest::TearDown();
+    }
+};

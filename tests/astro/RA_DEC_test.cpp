@@ -16,7 +16,6 @@
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "support/ProgramState.h"
-#include "support/Subprocess.h"
 
 namespace {
 
@@ -103,17 +102,12 @@ TEST(RA_DEC, ZenithAndPolesGiveNumbers) {
     EXPECT_EQ(zenith.SAz, 180);
 }
 
-class ObjectPanel : public ProgramTest {
+class ObjectPanel : public AstroGraphicsTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
-        korvel_test::StartGraphics();
+        AstroGraphicsTest::SetUp();
         Varibl::ltrkulr = Graph::White;
         Varibl::datkulr = Graph::Yellow;
-    }
-    void TearDown() override {
-        Graph::CloseGraph();
-        ProgramTest::TearDown();
     }
     // Drawn into a cleared Az/El panel; the digest of the page.
     static std::uint64_t Panel(const std::function<void()>& draw) {
@@ -193,20 +187,18 @@ TEST_F(ObjectPanel, MatchesAnIndependentEphemerisToTheWholeDegree) {
         {{1999, 2, 14, 8, 0, 0}, 52.81, -6.4, 23.3891, 58.8117},       // Cassiopeia A
         {{2031, 9, 9, 17, 45, 30}, 18.34, 66.75, 12.5137, 12.3911},    // Virgo A
     };
-    std::vector<std::string> args = {"-c", kOracle};
+    std::vector<std::string> rows;
     for (const Case& c : cases) {
         std::ostringstream row;
         row << c.moment[0] << '/' << c.moment[1] << '/' << c.moment[2] << ' ' << c.moment[3] << ':' << c.moment[4]
             << ':' << c.moment[5] << ' ' << c.lat << ' ' << -c.lon_west << ' ' << c.ra_hours << ' ' << c.dec_deg;
-        args.push_back(row.str());
+        rows.push_back(row.str());
     }
-    const korvel_test::ProcessResult oracle = korvel_test::RunProcess("/usr/bin/python3", args, Dir(), 60);
-    ASSERT_EQ(oracle.exit_code, 0) << "the ephemeris oracle did not run (scripts/deps.sh installs python3-ephem): "
-                                   << oracle.err;
-    std::istringstream lines(oracle.out);
+    const std::string oracle = astro_test::RunEphemeris(kOracle, rows, Dir());
+    std::istringstream lines(oracle);
     for (const Case& c : cases) {
         double alt_deg = 0, az_deg = 0;
-        ASSERT_TRUE(lines >> alt_deg >> az_deg) << oracle.out;
+        ASSERT_TRUE(lines >> alt_deg >> az_deg) << oracle;
         astro_test::SetClock(c.moment[0], c.moment[1], c.moment[2], c.moment[3], c.moment[4], c.moment[5]);
         Varibl::RAparams = Rtl::Str(c.ra_hours, 0, 4);
         Varibl::DECparams = Rtl::Str(c.dec_deg, 0, 4);

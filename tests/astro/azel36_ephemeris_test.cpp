@@ -12,7 +12,6 @@
 #include "astro/azel36.h"
 #include "engine/Varibl.h"
 #include "support/ProgramState.h"
-#include "support/Subprocess.h"
 
 namespace {
 
@@ -53,20 +52,18 @@ const std::vector<MoonCase> kCases = {
 class MoonEphemeris : public ProgramTest {};
 
 TEST_F(MoonEphemeris, ElevationAndAzimuthMatchWithinTwoTenthsOfADegree) {
-    std::vector<std::string> args = {"-c", kOracle};
+    std::vector<std::string> rows;
     for (const MoonCase& c : kCases) {
         std::ostringstream row;
         row << c.ut << ' ' << c.lat << ' ' << -c.lon_west;
-        args.push_back(row.str());
+        rows.push_back(row.str());
     }
-    const korvel_test::ProcessResult oracle = korvel_test::RunProcess("/usr/bin/python3", args, Dir(), 60);
-    ASSERT_EQ(oracle.exit_code, 0) << "the ephemeris oracle did not run (scripts/deps.sh installs python3-ephem): "
-                                   << oracle.err;
-    std::istringstream lines(oracle.out);
+    const std::string oracle = astro_test::RunEphemeris(kOracle, rows, Dir());
+    std::istringstream lines(oracle);
 
     for (const MoonCase& c : kCases) {
         double alt_deg = 0, az_deg = 0;
-        ASSERT_TRUE(lines >> alt_deg >> az_deg) << "no oracle row for " << c.ut << ":\n" << oracle.out;
+        ASSERT_TRUE(lines >> alt_deg >> az_deg) << "no oracle row for " << c.ut << ":\n" << oracle;
         astro_test::SetClock(c.year, c.month, c.day, c.hour, c.minute, 30);  // seconds are not used
         Varibl::timezone = c.timezone;
         Varibl::rawulatd = c.lat;

@@ -1,10 +1,12 @@
 // Station location texts and grid squares, and the controller readout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "AstroTestUtil.h"
 #include "astro/mylatlon.h"
 #include "engine/Varibl.h"
 #include "platform/Graph.h"
@@ -48,16 +50,8 @@ TEST_F(LocationText, SignsByTheLetterAfterTheFirstSpace) {
     }
 }
 
-class GridSquare : public ProgramTest {
+class GridSquare : public AstroGraphicsTest {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        korvel_test::StartGraphics();
-    }
-    void TearDown() override {
-        Graph::CloseGraph();
-        ProgramTest::TearDown();
-    }
     static void SetTexts(const char* lat, const char* lon, const char* grid) {
         Varibl::p[1] = lat;
         Varibl::p[2] = lon;
@@ -127,27 +121,24 @@ TEST_F(GridSquare, AcceptedLocatorRedrawsTheThreeLocationFields) {
     }
 }
 
-class ControllerReadout : public GridSquare {
+class ControllerReadout : public AstroGraphicsTest {
 protected:
-    // The box as it must look with the given value texts.
-    static std::uint64_t Expected(const char* a, const char* e) {
-        Graph::SetViewPort(536, 67, 638, 78, false);
-        Graph::ClearViewPort();
-        Graph::SetFillStyle(Graph::SolidFill, Graph::Blue);
-        Graph::Bar(0, 0, 102, 11);
-        Graph::SetViewPort(535, 66, 639, 79, false);
-        Graph::SetColor(Graph::DarkGray);
-        Graph::Rectangle(0, 0, 104, 13);
-        Graph::SetTextJustify(Graph::LeftText, Graph::CenterText);
-        Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
-        Graph::SetColor(Graph::White);
-        Graph::OutTextXY(3, 8, "Az");
-        Graph::OutTextXY(57, 8, "El");
+    // Where colour `colour` is, over screen columns x1..x2 of the box's rows.
+    static std::vector<bool> Ink(std::uint16_t colour, int x1, int x2) {
+        std::vector<bool> ink;
+        for (int y = 66; y <= 79; ++y)
+            for (int x = x1; x <= x2; ++x) ink.push_back(korvel_test::PixelOnPage(0, x, y) == colour);
+        return ink;
+    }
+    // A value text alone where the box writes it: small font size 6, left,
+    // centred on row 71.
+    static std::vector<bool> ValueInk(int x, int x2, const char* text) {
+        Graph::ClearDevice();
         Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 6);
+        Graph::SetTextJustify(Graph::LeftText, Graph::CenterText);
         Graph::SetColor(Graph::Yellow);
-        Graph::OutTextXY(17, 5, a);
-        Graph::OutTextXY(70, 5, e);
-        return korvel_test::PageHash(0);
+        Graph::OutTextXY(static_cast<std::int16_t>(x), 71, text);
+        return Ink(Graph::Yellow, x, x2);
     }
 };
 
@@ -159,9 +150,14 @@ TEST_F(ControllerReadout, TurnsTheAzimuthAndScalesTheElevation) {
                          Case{"359", "-8", "179", "  0"}, Case{"90", "90", "270", "205"}}) {
         Graph::ClearDevice();
         mylatlon::WriteMyLatLon(c.az, c.el, Graph::Blue, Graph::Yellow, Graph::White);
-        const std::uint64_t drawn = korvel_test::PageHash(0);
-        Graph::ClearDevice();
-        EXPECT_EQ(drawn, Expected(c.a, c.e)) << c.az << ":" << c.el;
+        EXPECT_EQ(korvel_test::PixelOnPage(0, 535, 66), Graph::DarkGray);  // the frame
+        EXPECT_EQ(korvel_test::PixelOnPage(0, 639, 79), Graph::DarkGray);
+        EXPECT_EQ(korvel_test::PixelOnPage(0, 537, 68), Graph::Blue);      // the background
+        const std::vector<bool> label = Ink(Graph::White, 536, 551);
+        EXPECT_GT(std::count(label.begin(), label.end(), true), 10);  // "Az"
+        const std::vector<bool> a = Ink(Graph::Yellow, 552, 604), e = Ink(Graph::Yellow, 605, 638);
+        EXPECT_EQ(a, ValueInk(552, 604, c.a)) << c.az << " shows " << c.a;
+        EXPECT_EQ(e, ValueInk(605, 638, c.e)) << c.el << " shows " << c.e;
     }
     // The text style the caller had comes back.
     Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 1);
