@@ -89,10 +89,11 @@ int FocusDots(const Picture& p, int x1, int x2) {
 TEST_F(SyncGate, FilledByKeysTheWaterfallGrowsFourRowsInSix) {
     Run("wait 15\nsnapshot before.png\n"
         "click left 20 4\nwait 0.5\nsnapshot empty.png\n"
-        "type 4\nkey Tab\ntype 2\nwait 0.2\nsnapshot filled.png\n"
+        "type 4\nwait 0.2\nsnapshot typed.png\nkey Tab\ntype 2\nwait 0.2\nsnapshot filled.png\n"
         "key Enter\nwait 0.2\nsnapshot after.png\n"
         "wait 30\nsnapshot gated.png\nquit\n");
-    const Picture before = Shot("before.png"), empty = Shot("empty.png"), filled = Shot("filled.png");
+    const Picture before = Shot("before.png"), empty = Shot("empty.png"), typed = Shot("typed.png");
+    const Picture filled = Shot("filled.png");
     const Picture after = Shot("after.png"), gated = Shot("gated.png");
 
     // The window in the top left corner: white outline, grey face, cyan title and hint bars.
@@ -110,7 +111,10 @@ TEST_F(SyncGate, FilledByKeysTheWaterfallGrowsFourRowsInSix) {
     EXPECT_GT(FocusDots(empty, 9, 58), 20);
     EXPECT_EQ(FocusDots(empty, 61, 111), 0);
 
-    // Typed counts, in yellow once a focus frame has been drawn; the frame went with Tab.
+    // The first edit draws the texts in white, the "?" of the unset count gone; from the
+    // second on they are yellow, the colour of the focus frame drawn last. The frame went with Tab.
+    EXPECT_EQ(Region(typed, kOpenX1, 41, kOpenX2, 52), FieldText("4", 32, Graph::White, kOpenX1, kOpenX2));
+    EXPECT_EQ(Region(typed, kClosedX1, 41, kClosedX2, 52), FieldText("", 87, Graph::White, kClosedX1, kClosedX2));
     EXPECT_EQ(Region(filled, kOpenX1, 41, kOpenX2, 52), FieldText("4", 32, Graph::Yellow, kOpenX1, kOpenX2));
     EXPECT_EQ(Region(filled, kClosedX1, 41, kClosedX2, 52), FieldText("2", 87, Graph::Yellow, kClosedX1, kClosedX2));
     EXPECT_EQ(FocusDots(filled, 9, 58), 0);
