@@ -51,13 +51,6 @@ int RowsDrawn(const Picture& p) {
     return rows;
 }
 
-std::vector<int> Region(const Picture& p, int x1, int y1, int x2, int y2) {
-    std::vector<int> pixels;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) pixels.push_back(p.At(x, y));
-    return pixels;
-}
-
 // Inside a field's focus frame: x1..x2 of rows 41-52.
 constexpr int kOpenX1 = 10, kOpenX2 = 57, kClosedX1 = 62, kClosedX2 = 110;
 
