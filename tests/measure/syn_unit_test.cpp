@@ -32,6 +32,8 @@ struct GateCase {
     const char* expected;
 };
 
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.open << "/" << c.closed; }
+
 class GateSequence : public ::testing::TestWithParam<GateCase> {
 protected:
     void SetUp() override { korvel_test::ResetProgramState(); }
@@ -118,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"SixDigitsKeepFive", "type 123456\n", 12345},
                       TypingCase{"APointGivesZero", "type 2\ntype .\ntype 5\n", 0},
                       TypingCase{"AllZerosGiveNothing", "type 000\n", 0},
+                      TypingCase{"LeadingZerosNeverFillTheField", "type 0000012\n", 12},
                       TypingCase{"BeyondSixteenBitsGivesZero", "type 40000\n", 0},
                       TypingCase{"BackspaceTakesTheLastDigit", "type 45\nkey Backspace\ntype 7\n", 47},
                       TypingCase{"BackspaceOnAnEmptyField", "key Backspace\ntype 3\n", 3},
@@ -125,6 +128,23 @@ INSTANTIATE_TEST_SUITE_P(
                       // An extended key counts by its scan code: Alt-M is 0x32, a "2".
                       TypingCase{"AltMTypesATwo", "type 4\nkey Alt-M\n", 42}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The field's text key by key, as the window shows it.
+TEST_F(SetupWindow, TheFocusedFieldTakesKeyByKey) {
+    RunStarted([&] {
+        syn_unit::lftwindo = true;
+        std::string seen;
+        for (const char* key : {"0", "4", "0", "Tab", "1", "2", "3", "4", "5", "6", "Backspace"}) {
+            Key(key);
+            syn_unit::WhatKey();
+            seen += "[" + syn_unit::openstr.str() + "|" + syn_unit::closestr.str() + "]";
+        }
+        EXPECT_EQ(seen, "[|][4|][40|][40|][40|1][40|12][40|123][40|1234][40|12345][40|12345][40|1234]");
+        EXPECT_EQ(openval, 40);
+        EXPECT_EQ(closeval, 12345) << "the count follows each digit; Backspace leaves it";
+        EXPECT_FALSE(syn_unit::done);
+    });
+}
 
 // A click in the window with the closed field focused, then "9" and Enter:
 // where the 9 lands, or whether it is left unread, tells what the click did.
