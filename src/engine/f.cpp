@@ -11,6 +11,7 @@
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
+#include "measure/syn_unit.h"
 #include "platform/Crt.h"
 #include "platform/Speaker.h"
 #include "platform/Dos.h"
@@ -152,7 +153,7 @@ void RunLoopPass() {
         FFTUn::PlotAutoColorSpec();
     else
         FFTUn::PlotColorSpec();
-    // The gate step (ckDelayWindow, when openval and closeval are set) goes here once the gate is in.
+    if (openval > 0 && closeval > 0) DelayGateOpen = syn_unit::ckDelayWindow();
     FFTUn::CalMaxSN();
     // The S/N readout (WriteSN) is drawn here once the S/N measurement is in.
     Zmax = static_cast<std::int16_t>(Rtl::Round(Zmax / Period));
@@ -254,7 +255,11 @@ void serviceClick() {
     switch (MouseFlg) {
     case 1: break;  // the setup menu
     case 2: WinRol::ClearScreen_s(); break;
-    case 3: break;  // the synchronous-gate set-up
+    case 3:
+        FFTUn::CutOffDMA();
+        syn_unit::Process();
+        FFTUn::SetUpDMA();
+        break;
     case 4: break;  // save the picture (and the record ring)
     case 5: break;  // the long-term store on/off
     case 8: break;  // the file browser

@@ -10,6 +10,7 @@
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
 #include "engine/f.h"
+#include "measure/syn_unit.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "pointer/DPMIMOUS.h"
@@ -32,6 +33,7 @@ void ResetProgramState() {
     f::ResetState();
     MenuSt::ResetState();
     ScrnUn::ResetState();
+    syn_unit::ResetState();
     Mouse::ResetState();
     MOUSESUB::ResetState();
     DPMIMOUS::ResetState();
