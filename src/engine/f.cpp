@@ -428,6 +428,9 @@ void TimeCk1() {
 
 void NewDay() {
     const bool shown_page0 = page0;
+    // The field is written in black: the drawing colour is put back, or the
+    // time mark of the same pass (a new hour is a new minute) would be black too.
+    const std::uint16_t colour = Graph::GetColor();
     std::uint16_t year = 0, month = 0, day = 0, day_of_week = 0;
     Dos::GetTime(HourA, MinuteA, SecondA, Sec100A);
     Dos::GetDate(year, month, day, day_of_week);
@@ -445,6 +448,7 @@ void NewDay() {
     }
     page0 = shown_page0;
     Graph::SetActivePage(page0 ? 0 : 1);
+    Graph::SetColor(colour);
 }
 
 void WriteTimeHackInDisplay() {
