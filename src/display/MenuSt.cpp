@@ -186,6 +186,13 @@ void SwitchVU(bool on) {
     WinRol::loadPIF();
     WinRol::ConfigDataWindow();
     PlotScale();
+    // PlotScale leaves page 0 shown and the header's viewport: the roles and
+    // the data window of a fresh waterfall, as after a screen clear.
+    page0 = true;
+    hid = 1;
+    view = 0;
+    onpage = 0;
+    setdatawindow();
     if (AzElFlag) WriteAzEl();
     LineCnt = -1;
     menuup = false;

@@ -583,12 +583,24 @@ TEST_F(RunScreen, MeterFrameWithItsTicks) {
     EXPECT_EQ(Differences(page, expected, 0, 10, 105, 20), 0);
 }
 
-// Switching the meter redraws both pages and restarts the waterfall.
+// Switching the meter redraws both pages and restarts the waterfall at the
+// top of page 0, in the data window, even after the pages have flipped.
 TEST_F(RunScreen, MeterSwitchRedrawsTheScreenAndRestartsTheWaterfall) {
     Varibl::LineCnt = 120;
+    Varibl::page0 = false;
+    Varibl::view = 1;
+    Varibl::hid = 0;
+    Varibl::onpage = 1;
     MenuSt::VUMetersetup();
     EXPECT_TRUE(Varibl::useVU);
     EXPECT_EQ(Varibl::LineCnt, -1);
+    EXPECT_TRUE(Varibl::page0);
+    EXPECT_EQ(Varibl::view, 0);
+    EXPECT_EQ(Varibl::hid, 1);
+    EXPECT_EQ(Varibl::onpage, 0);
+    Graph::ViewPortType viewport{};
+    Graph::GetViewSettings(viewport);
+    EXPECT_EQ(viewport.y1, 80) << "the data window";
     EXPECT_EQ(At(Snap(0), 0, 0), Graph::White);
     EXPECT_EQ(At(Snap(1), 0, 0), Graph::White);
     Varibl::LineCnt = 120;
