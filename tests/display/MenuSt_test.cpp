@@ -554,6 +554,24 @@ TEST_F(RunScreen, MeterNumbersAndTheEmptyLeftBarOfAFlatBlock) {
     }
 }
 
+// The run loop's meter: the block's peaks, then the waterfall's viewport
+// and drawing point as they were.
+TEST_F(RunScreen, ShowLevelDrawsTheBlocksPeaksAndGivesTheDataWindowBack) {
+    MenuSt::setdatawindow();
+    Graph::MoveTo(100, 50);
+    Varibl::MaxInPeak = 128;
+    Varibl::MinInPeak = -1;
+    MenuSt::ShowLevel();
+    const Pixels page = Snap(0);
+    EXPECT_EQ(MeterRow(page, 54), Half(0, 34, 35, 49));
+    EXPECT_EQ(MeterRow(page, 1), Half(49, 49));
+    Graph::ViewPortType viewport{};
+    Graph::GetViewSettings(viewport);
+    EXPECT_EQ(viewport.y1, 80);
+    EXPECT_EQ(Graph::GetX(), 100);
+    EXPECT_EQ(Graph::GetY(), 50);
+}
+
 TEST_F(RunScreen, MeterFrameWithItsTicks) {
     Graph::SetTextJustify(kL, kT);
     MenuSt::menuup = true;
