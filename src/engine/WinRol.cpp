@@ -92,7 +92,8 @@ void FlipPage() {
     LineCnt = static_cast<std::int16_t>(firstlineofbotwind - 1);
     MenuSt::setdatawindow();
     ConfigDataWindow();
-    // The clock (TODflag) and the band-limit lines are redrawn here once they are in.
+    if (TODflag) MenuSt::WriteTOD();
+    // The band-limit lines are redrawn here once they are in.
 }
 
 void pagezero() { TurnTo(1); }

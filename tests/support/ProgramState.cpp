@@ -13,6 +13,7 @@
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
 #include "engine/f.h"
+#include "measure/syn_unit.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "pointer/DPMIMOUS.h"
@@ -35,6 +36,7 @@ void ResetProgramState() {
     f::ResetState();
     MenuSt::ResetState();
     ScrnUn::ResetState();
+    syn_unit::ResetState();
     Mouse::ResetState();
     MOUSESUB::ResetState();
     DPMIMOUS::ResetState();
