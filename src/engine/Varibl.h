@@ -100,15 +100,11 @@ struct State {
     std::uint16_t YearZ = 0, MonthZ = 0, DayZ = 0, HourZ = 0, MinuteZ = 0, SecondZ = 0;
     std::uint16_t lasthour = 0;
 
-    // ---- station, sky and UT clock
+    // ---- station and sky object
     double rawulatd = 0;  // station latitude, degrees, north positive
     double rawulond = 0;  // station longitude, degrees, WEST positive
-    // The PC's local date and time made UT by the station's offset.
-    std::uint16_t YearZ = 0, MonthZ = 0, DayZ = 0, HourZ = 0, MinuteZ = 0, SecondZ = 0;
-    bool TrackONOff = false;    // the Az/El panel tracks
-    bool MoonOrObject = false;  // true: the Moon; false: the RA/Dec object
-    PStr<15> RAparams;          // object's right ascension, decimal hours
-    PStr<15> DECparams;         // object's declination, decimal degrees
+    PStr<15> RAparams;    // object's right ascension, decimal hours
+    PStr<15> DECparams;   // object's declination, decimal degrees
 
     // ---- commands and pointer
     bool leaveprgm = false;        // leave the run loop
@@ -225,14 +221,6 @@ inline auto& lasthour = state.lasthour;
 
 inline auto& rawulatd = state.rawulatd;
 inline auto& rawulond = state.rawulond;
-inline auto& YearZ = state.YearZ;
-inline auto& MonthZ = state.MonthZ;
-inline auto& DayZ = state.DayZ;
-inline auto& HourZ = state.HourZ;
-inline auto& MinuteZ = state.MinuteZ;
-inline auto& SecondZ = state.SecondZ;
-inline auto& TrackONOff = state.TrackONOff;
-inline auto& MoonOrObject = state.MoonOrObject;
 inline auto& RAparams = state.RAparams;
 inline auto& DECparams = state.DECparams;
 
