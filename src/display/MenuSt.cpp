@@ -5,6 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "astro/RA_DEC.h"
+#include "astro/azel36.h"
+#include "astro/mylatlon.h"
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
@@ -198,21 +201,6 @@ void SwitchVU(bool on) {
     menuup = false;
     Mouse::ShowMouse();
 }
-
-// ---- calls into the astronomy modules (azel36, RA_DEC)
-// Until those modules are in, no position has been computed: the text of
-// the position is empty, and the object's panel and the controller readout
-// draw nothing. Reached only with tracking on, which the configuration
-// file alone switches on.
-
-// azel36::getTLMazel: azimuth, elevation and controller number joined by colons.
-std::string getTLMazel() { return ""; }
-
-// RA_DEC::RADECTimer(rawulond, rawulatd): the object's panel.
-void RADECTimer() {}
-
-// azel36::WriteMyLatLon(az, el, bkulr, datkulr, ltrkulr): the controller readout.
-void WriteMyLatLon(std::string_view, std::string_view) {}
 
 }  // namespace
 
@@ -637,7 +625,7 @@ void WriteDate() {
 void WriteAzEl() {
     const bool shown_page0 = page0;
     savecursorposition();
-    const std::string text = getTLMazel();
+    const std::string text = azel36::getTLMazel();
     const std::size_t first = text.find(':');
     const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
     const Rtl::PStr<4> az = text.substr(0, first);
@@ -648,9 +636,9 @@ void WriteAzEl() {
         if (TrackONOff) {
             MakeAzElFrame();
             if (MoonOrObject) AZELdisplay(az.view(), el.view());
-            else RADECTimer();
+            else RA_DEC::RADECTimer(rawulond, rawulatd);
         }
-        if (ControllerReadout) WriteMyLatLon(az.view(), el.view());
+        if (ControllerReadout) mylatlon::WriteMyLatLon(az.view(), el.view(), bkulr, datkulr, ltrkulr);
     }
     page0 = shown_page0;
     Graph::SetActivePage(page0 ? 0 : 1);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "astro/Timeadj.h"
+#include "astro/azel36.h"
 #include "display/MenuSt.h"
 #include "engine/FFTLIB.h"
 #include "engine/FFTUn.h"
@@ -65,27 +67,33 @@ void OnBothPages(void (*draw)()) {
     draw();
 }
 
-// ---- calls into the astronomy modules (Timeadj, azel36)
-// Until those modules are in, the UTC moment is the PC's own (the offset
-// stays 0 until the configuration file is read) and the Moon's steps
-// compute nothing; the fifth step writes the panel all the same.
-
-// Timeadj::AdjTime(Varibl::timezone, year, month, day, hour, minute, second,
-// YearZ, MonthZ, DayZ, HourZ, MinuteZ, SecondZ).
+// The local date and time made UTC by the station's offset.
 void AdjTime(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint16_t hour, std::uint16_t minute,
              std::uint16_t second) {
-    YearZ = year;
-    MonthZ = month;
-    DayZ = day;
-    HourZ = hour;
-    MinuteZ = minute;
-    SecondZ = second;
+    Timeadj::AdjTime(Varibl::timezone, year, month, day, hour, minute, second, YearZ, MonthZ, DayZ, HourZ, MinuteZ,
+                     SecondZ);
 }
 
-// One of the first four steps of an Az/El update: 1 azel36::timeofday and
-// isolate; 2 CalcLatLonOfMoon and CalcRgtAscenAndDec; 3 CalcSiderealTime and
-// CalcElevation; 4 CalcAzimuth.
-void MoonStep(std::int16_t) {}
+// One of the first four steps of an Az/El update.
+void MoonStep(std::int16_t step) {
+    switch (step) {
+        case 1:
+            azel36::timeofday();
+            azel36::isolate();
+            break;
+        case 2:
+            azel36::CalcLatLonOfMoon();
+            azel36::CalcRgtAscenAndDec();
+            break;
+        case 3:
+            azel36::CalcSiderealTime();
+            azel36::CalcElevation();
+            break;
+        default:
+            azel36::CalcAzimuth();
+            break;
+    }
+}
 
 // The local date and time read now, then the same moment in UTC.
 void ReadClockAsUTC() {
