@@ -62,16 +62,3 @@ inline std::string RunEphemeris(const char* script, const std::vector<std::strin
 }
 
 }  // namespace astro_test
-
-// A fresh program state with graphics started as the program starts them.
-class AstroGraphicsTest : public ProgramTest {
-protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        korvel_test::StartGraphics();
-    }
-    void TearDown() override {
-        Graph::CloseGraph();
-        ProgramTest::TearDown();
-    }
-};

@@ -102,10 +102,10 @@ TEST(RA_DEC, ZenithAndPolesGiveNumbers) {
     EXPECT_EQ(zenith.SAz, 180);
 }
 
-class ObjectPanel : public AstroGraphicsTest {
+class ObjectPanel : public GraphicsProgramTest {
 protected:
     void SetUp() override {
-        AstroGraphicsTest::SetUp();
+        GraphicsProgramTest::SetUp();
         Varibl::ltrkulr = Graph::White;
         Varibl::datkulr = Graph::Yellow;
     }

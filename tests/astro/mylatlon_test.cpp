@@ -50,7 +50,7 @@ TEST_F(LocationText, SignsByTheLetterAfterTheFirstSpace) {
     }
 }
 
-class GridSquare : public AstroGraphicsTest {
+class GridSquare : public GraphicsProgramTest {
 protected:
     static void SetTexts(const char* lat, const char* lon, const char* grid) {
         Varibl::p[1] = lat;
@@ -121,7 +121,7 @@ TEST_F(GridSquare, AcceptedLocatorRedrawsTheThreeLocationFields) {
     }
 }
 
-class ControllerReadout : public AstroGraphicsTest {
+class ControllerReadout : public GraphicsProgramTest {
 protected:
     // Where colour `colour` is, over screen columns x1..x2 of the box's rows.
     static std::vector<bool> Ink(std::uint16_t colour, int x1, int x2) {

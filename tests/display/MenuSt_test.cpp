@@ -22,17 +22,8 @@ namespace {
 
 using Pixels = std::vector<std::uint8_t>;
 
-class RunScreen : public ProgramTest {
+class RunScreen : public GraphicsProgramTest {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        korvel_test::StartGraphics();
-    }
-    void TearDown() override {
-        Graph::CloseGraph();
-        ProgramTest::TearDown();
-    }
-
     // A copy of a page; page `shown` is made visual again.
     static Pixels Snap(std::uint16_t page, std::uint16_t shown = 0) {
         Graph::SetVisualPage(page);

@@ -109,3 +109,13 @@ int ProgramTest::RunStarted(const std::function<void()>& actions) {
         f::OrderlyShutdown();
     });
 }
+
+void GraphicsProgramTest::SetUp() {
+    ProgramTest::SetUp();
+    korvel_test::StartGraphics();
+}
+
+void GraphicsProgramTest::TearDown() {
+    Graph::CloseGraph();
+    ProgramTest::TearDown();
+}
