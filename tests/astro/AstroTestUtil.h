@@ -1,6 +1,6 @@
 // Astronomy tests: the machine's clock set to a chosen local moment, the
-// five Moon steps run as the run loop runs them, graphics for the readouts,
-// and the independent ephemeris (PyEphem, Debian's python3-ephem).
+// five Moon steps run as the run loop runs them, and the independent
+// ephemeris (PyEphem, Debian's python3-ephem).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "astro/azel36.h"
-#include "platform/Graph.h"
 #include "platform/machine/Clock.h"
-#include "support/ProgramState.h"
 #include "support/Subprocess.h"
 
 namespace astro_test {
