@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,9 @@ protected:
     AzElPanel() : ProgramTest(korvel_test::MachineOptions{.source = "sim", .start = "2026-12-21T09:04:50"}) {}
 
     // The run loop over the minute change, a snapshot after it.
-    Picture RunOverTheMinute(bool moon) {
+    Picture RunOverTheMinute(bool moon, std::int16_t timezone = 0) {
         RunStarted([&] {
+            Varibl::timezone = timezone;
             Varibl::AzElFlag = Varibl::TrackONOff = Varibl::ControllerReadout = true;
             Varibl::MoonOrObject = moon;
             Varibl::bkulr = Graph::Blue;
@@ -45,6 +47,25 @@ protected:
         Picture picture;
         EXPECT_TRUE(korvel_test::ReadPng((Dir() / "after.png").string(), picture));
         return picture;
+    }
+    // The Moon the ephemeris has for the station at a UT moment: elevation, azimuth.
+    std::pair<double, double> Ephemeris(const char* ut) {
+        const std::string oracle = astro_test::RunEphemeris(R"(
+import math, sys, ephem
+o = ephem.Observer()
+o.lat, o.lon, o.elevation, o.pressure = '41.52', '-88.5', 0, 0
+o.date = sys.argv[1]
+m = ephem.Moon(o)
+print(math.degrees(m.alt), math.degrees(m.az))
+)",
+                                                            {ut}, Dir());
+        double alt_deg = 0, az_deg = 0;
+        std::istringstream(oracle) >> alt_deg >> az_deg;
+        return {alt_deg, az_deg};
+    }
+    static void ExpectShown(double alt_deg, double az_deg) {
+        EXPECT_NEAR(std::stoi(azel36::MyAzm.str()), az_deg, 1.0);
+        EXPECT_NEAR(std::stoi(azel36::MyElv.str()), alt_deg, 1.0);
     }
     // Where a colour is in the panel's half (upper or lower).
     static std::vector<bool> PanelInk(const Picture& p, int colour, bool upper) {
@@ -75,19 +96,8 @@ TEST_F(AzElPanel, ShowsTheMoonOfTheEphemerisWithTheControllerReadout) {
     EXPECT_FALSE(Varibl::NewTimeWritten);
     EXPECT_EQ(azel36::PassedTime, 905);
 
-    const std::string oracle = astro_test::RunEphemeris(R"(
-import math, sys, ephem
-o = ephem.Observer()
-o.lat, o.lon, o.elevation, o.pressure = '41.52', '-88.5', 0, 0
-o.date = sys.argv[1]
-m = ephem.Moon(o)
-print(math.degrees(m.alt), math.degrees(m.az))
-)", {"2026/12/21 09:05"}, Dir());
-    double alt_deg = 0, az_deg = 0;
-    std::istringstream(oracle) >> alt_deg >> az_deg;
-    const int shown_az = std::stoi(azel36::MyAzm.str()), shown_el = std::stoi(azel36::MyElv.str());
-    EXPECT_NEAR(shown_az, az_deg, 1.0);
-    EXPECT_NEAR(shown_el, alt_deg, 1.0);
+    const auto [alt_deg, az_deg] = Ephemeris("2026/12/21 09:05");
+    ExpectShown(alt_deg, az_deg);
 
     // The panel's values are the Moon's, on the panel's background.
     EXPECT_EQ(PanelInk(after, Graph::White, true), ValueInk(azel36::MyAzm.str(), 13));
@@ -104,6 +114,15 @@ print(math.degrees(m.alt), math.degrees(m.az))
     for (int y = 67; y <= 78; ++y)
         for (int x = 552; x <= 638; ++x) values += after.At(x, y) == Graph::White;
     EXPECT_GT(values, 30);
+}
+
+TEST_F(AzElPanel, TheStationsOffsetGivesTheUtMoonOfTheNextDay) {
+    astro_test::SetClock(2026, 12, 21, 21, 4, 50);  // local; UT is six hours on
+    RunOverTheMinute(true, 6);
+    EXPECT_EQ(azel36::PassedTime, 305);
+    EXPECT_EQ(azel36::PassedDay, 22);
+    const auto [alt_deg, az_deg] = Ephemeris("2026/12/22 03:05");
+    ExpectShown(alt_deg, az_deg);
 }
 
 TEST_F(AzElPanel, ShowsTheObjectWhenTheObjectIsChosen) {
