@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages KORVEL builds and tests with, when missing.
+# Installs the Debian packages KORVEL builds with, when missing; with
+# --tests also those its tests and benchmarks need (test oracles included).
 set -euo pipefail
-packages=(g++ cmake make pkg-config zlib1g-dev libsdl2-dev libsndfile1-dev libpng-dev
-          libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux)
+packages=(g++ cmake make pkg-config zlib1g-dev libsdl2-dev libsndfile1-dev libpng-dev console-setup-linux)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev python3-ephem)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" --tests
 
 # ctest gives every test a process of its own, where state one test leaves
 # behind can never reach another: run each test program once whole and

@@ -2,12 +2,18 @@
 // drawn alike on both pages; the small readouts are redrawn in place.
 #include "display/MenuSt.h"
 
+#include <cmath>
 #include <string>
 
+#include "astro/RA_DEC.h"
+#include "astro/azel36.h"
+#include "astro/mylatlon.h"
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
+#include "engine/WinRol.h"
 #include "measure/dbscale.h"
 #include "platform/Crt.h"
+#include "platform/Dos.h"
 #include "platform/Graph.h"
 #include "platform/Speaker.h"
 #include "pointer/Mouse.h"
@@ -24,11 +30,15 @@ struct Local {
     // colour-level routines (restored by Returnfont), by PlotScale, and by the
     // per-line readouts.
     Graph::TextSettingsType oldstyle, B4Plot, lastset;
+    Rtl::PStr<2> hour, min, sec;  // the clock's fields
 };
 Local local;
 auto& oldstyle = local.oldstyle;
 auto& B4Plot = local.B4Plot;
 auto& lastset = local.lastset;
+auto& hour = local.hour;
+auto& min = local.min;
+auto& sec = local.sec;
 
 // Caption style of the header: small font, light grey, left/top.
 void CaptionStyle() {
@@ -165,6 +175,34 @@ void Readout(std::int16_t y1, std::string_view text, bool bitmap_font) {
     Graph::MoveTo(curX, curY);
 }
 
+// A clock field: two digits, a leading "0" when the number has one.
+Rtl::PStr<2> ClockField(std::uint16_t value) {
+    std::string text = Rtl::Str(value);
+    if (text.size() < 2) text = "0" + text;
+    return text;
+}
+
+// The meter's switch: the frame exists only while the meter is on, so the
+// whole screen is drawn again and the waterfall starts at its top.
+void SwitchVU(bool on) {
+    Mouse::HideMouse();
+    useVU = on;
+    WinRol::loadPIF();
+    WinRol::ConfigDataWindow();
+    PlotScale();
+    // PlotScale leaves page 0 shown and the header's viewport: the roles and
+    // the data window of a fresh waterfall, as after a screen clear.
+    page0 = true;
+    hid = 1;
+    view = 0;
+    onpage = 0;
+    setdatawindow();
+    if (AzElFlag) WriteAzEl();
+    LineCnt = -1;
+    menuup = false;
+    Mouse::ShowMouse();
+}
+
 }  // namespace
 
 void ResetState() {
@@ -261,11 +299,13 @@ void operationgraphics() {
     if (WideBnd) WideBandScale();
     else NarrowBandScale();
 
-    // 7. Readout captions, then the long-term-store button. The level meter
-    // frame, the date and the "SN" button go between them once the meters are in.
+    // 7. Readout captions, the level meter's frame, the date and the "SN"
+    // button, then the long-term-store button.
     CaptionStyle();
     Graph::OutTextXY(510, -3, "Max Freq:         ");
     Graph::OutTextXY(510, 7, "CPU Time:      ");
+    if (useVU) setVUMeter();
+    WriteDate();
     Graph::SetColor(Graph::Yellow);
     LTSlabel();
 }
@@ -457,6 +497,193 @@ void savecursorposition() {
 void Returnfont() {
     Graph::SetTextJustify(oldstyle.Horiz, oldstyle.Vert);
     Graph::SetTextStyle(oldstyle.Font, oldstyle.Direction, oldstyle.CharSize);
+}
+
+// ---------------------------------------------------------------- meters and clocks
+
+void setVUMeter() {
+    useVU = true;
+    Graph::SetViewPort(0, 0, 105, 18, true);
+    Graph::ClearViewPort();
+    Graph::SetColor(Graph::White);
+    Graph::SetViewPort(0, 0, 51, 8, true);
+    Graph::Rectangle(0, 0, 51, 8);
+    for (int k = 1; k <= 3; ++k) {
+        const auto x = static_cast<std::int16_t>(Rtl::Round(12.5 * k));
+        Graph::PutPixel(x, 0, Graph::Black);
+        Graph::PutPixel(x, 8, Graph::Black);
+    }
+    Graph::SetViewPort(53, 0, 104, 8, true);
+    Graph::Rectangle(0, 0, 51, 8);
+    for (int k = 1; k <= 3; ++k) {
+        Graph::PutPixel(static_cast<std::int16_t>(13 * k), 0, Graph::Black);
+        Graph::PutPixel(static_cast<std::int16_t>(Rtl::Round(12.5 * k)), 8, Graph::Black);
+    }
+    Graph::SetViewPort(0, 10, 85, 18, true);
+    Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 1);
+    Graph::OutTextXY(22, 0, "-");
+    Graph::OutTextXY(75, 0, "+");
+    Graph::SetViewPort(41, 12, 66, 20, true);
+    Graph::SetColor(Graph::LightGray);
+    Graph::OutTextXY(0, 0, "Lvl");
+    menuup = false;
+}
+
+void VUMeter(double Alvl, double Blvl) {
+    constexpr double red_px = 35;
+    // Left half: the negative peak, growing leftwards from the middle.
+    Graph::SetViewPort(1, 1, 50, 7, true);
+    Graph::ClearViewPort();
+    Graph::SetFillStyle(Graph::SolidFill, Graph::Green);
+    double x = Blvl > -1 ? 0 : 10 * std::log(std::fabs(Blvl)) + 1;
+    if (x >= 1) Graph::Bar(static_cast<std::int16_t>(50 - Rtl::Round(x)), 0, 49, 7);
+    if (x > red_px) {
+        Graph::SetFillStyle(Graph::SolidFill, Graph::Red);
+        Graph::Bar(static_cast<std::int16_t>(50 - Rtl::Round(x)), 0, 14, 7);
+    }
+    // Right half: the positive peak, growing rightwards.
+    Graph::SetViewPort(54, 1, 103, 7, true);
+    Graph::ClearViewPort();
+    Graph::SetFillStyle(Graph::SolidFill, Graph::Green);
+    x = Alvl >= 1 ? 10 * std::log(Alvl) + 1 : 0;
+    if (x >= 1) Graph::Bar(0, 0, static_cast<std::int16_t>(Rtl::Round(x)), 7);
+    if (x > red_px) {
+        Graph::SetFillStyle(Graph::SolidFill, Graph::Red);
+        Graph::Bar(35, 0, static_cast<std::int16_t>(Rtl::Round(x)), 7);
+    }
+    // The peaks in numbers.
+    Graph::SetViewPort(0, 20, 103, 28, true);
+    Graph::ClearViewPort();
+    Graph::SetColor(Graph::Yellow);
+    if (Blvl > 0) Blvl = 0;
+    if (Alvl < 0) Alvl = 0;
+    Graph::OutTextXY(10, 0, Rtl::Str(Blvl, 3, 0));
+    Graph::OutTextXY(70, 0, Rtl::Str(Alvl, 3, 0));
+}
+
+void ShowLevel() {
+    savecursorposition();
+    VUMeter(MaxInPeak, MinInPeak);
+    setdatawindow();
+    Graph::MoveTo(curX, curY);
+}
+
+void VUMetersetup() { SwitchVU(true); }
+
+void setPercent() { SwitchVU(false); }
+
+void WriteTOD() {
+    Graph::SetColor(Graph::DarkGray);
+    Graph::SetViewPort(483, 40, 547, 61, true);
+    Graph::ClearViewPort();
+    Graph::Rectangle(0, 0, 64, 21);
+    Graph::SetFillStyle(Graph::SolidFill, static_cast<std::uint16_t>(bkulr));
+    Graph::Bar(40, 1, 63, 20);  // the seconds box
+    hour = ClockField(HourZ);
+    min = ClockField(MinuteZ);
+    sec = ClockField(SecondZ);
+    Graph::SetColor(Graph::LightGray);
+    Graph::OutTextXY(3, 2, hour.str() + min.str() + ":");
+    // The transmit period: two minutes east, two minutes west, by the PC's own minute.
+    Graph::SetColor(Graph::Yellow);
+    Graph::OutTextXY(5, 12, MinuteA % 4 == 0 || (MinuteA - 1) % 4 == 0 ? "EAST" : "WEST");
+    Graph::SetTextJustify(Graph::CenterText, Graph::CenterText);
+    Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 6);
+    Graph::SetColor(static_cast<std::uint16_t>(datkulr));
+    Graph::OutTextXY(53, 8, sec.view());
+    Returnfont();
+    setdatawindow();
+    Graph::SetColor(Graph::Yellow);
+}
+
+std::string DateText(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
+    const std::string_view name = month >= 1 && month <= 12 ? monthlist[month] : std::string_view();
+    return Rtl::Str(day) + " " + std::string(name) + " " + Rtl::Str(year).substr(2, 2);
+}
+
+void DateField(std::string_view text) {
+    MakeBar(575, 50, 638, 61, 0);
+    Graph::SetViewPort(576, 51, 637, 60, false);
+    Graph::SetFillStyle(Graph::SolidFill, Graph::LightGray);
+    Graph::Bar(0, 0, 61, 9);
+    Graph::SetColor(Graph::DarkGray);  // a sunken edge
+    Graph::Line(0, 1, 0, 9);
+    Graph::Line(0, 0, 60, 0);
+    Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
+    Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
+    Graph::SetColor(Graph::Black);
+    Graph::OutTextXY(5, -1, text);
+}
+
+void WriteDate() {
+    std::uint16_t year = 0, month = 0, day = 0, day_of_week = 0;
+    Dos::GetDate(year, month, day, day_of_week);
+    DateField(DateText(day, month, year));
+    MakeBar(553, 50, 568, 61, 0);
+    Graph::SetColor(Graph::Black);
+    Graph::OutTextXY(2, -1, "SN");
+}
+
+void WriteAzEl() {
+    const bool shown_page0 = page0;
+    savecursorposition();
+    const std::string text = azel36::getTLMazel();
+    const std::size_t first = text.find(':');
+    const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+    const Rtl::PStr<4> az = text.substr(0, first);
+    const Rtl::PStr<4> el = first == std::string::npos ? std::string() : text.substr(first + 1, second - first - 1);
+    Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 6);
+    for (const std::int16_t page : {view, hid}) {
+        Graph::SetActivePage(static_cast<std::uint16_t>(page));
+        if (TrackONOff) {
+            MakeAzElFrame();
+            if (MoonOrObject) AZELdisplay(az.view(), el.view());
+            else RA_DEC::RADECTimer(rawulond, rawulatd);
+        }
+        if (ControllerReadout) mylatlon::WriteMyLatLon(az.view(), el.view(), bkulr, datkulr, ltrkulr);
+    }
+    page0 = shown_page0;
+    Graph::SetActivePage(page0 ? 0 : 1);
+    Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 1);
+    Graph::SetColor(Graph::Yellow);
+    Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
+    setdatawindow();
+    Graph::MoveTo(curX, curY);
+}
+
+void MakeAzElFrame() {
+    Graph::SetViewPort(603, 0, 639, 48, true);
+    Graph::ClearViewPort();
+    Graph::SetColor(Graph::DarkGray);
+    Graph::Rectangle(0, 0, 36, 48);
+    Graph::Line(0, 24, 36, 24);
+    Graph::SetLineStyle(Graph::SolidLn, 0, Graph::NormWidth);
+    Graph::SetFillStyle(Graph::SolidFill, static_cast<std::uint16_t>(bkulr));
+    Graph::Bar(1, 1, 35, 23);
+    Graph::Bar(1, 25, 35, 47);
+    Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 1);
+    Graph::SetColor(Graph::Yellow);
+}
+
+void AZELdisplay(std::string_view az, std::string_view el) {
+    Graph::SetTextJustify(Graph::CenterText, Graph::CenterText);
+    if (p[1].Length() > 0 && p[2].Length() > 0) {
+        Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
+        Graph::SetColor(static_cast<std::uint16_t>(ltrkulr));
+        Graph::OutTextXY(18, 1, "az");
+        Graph::OutTextXY(18, 27, "el");
+        Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 6);
+        Graph::SetColor(static_cast<std::uint16_t>(datkulr));
+        Graph::OutTextXY(18, 13, az);
+        Graph::OutTextXY(18, 37, el);
+    } else {
+        // No station location: no position to show.
+        Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 1);
+        Graph::SetColor(Graph::Yellow);
+        Graph::OutTextXY(18, 5, "NO");
+        Graph::OutTextXY(19, 22, "GRID");
+        Graph::OutTextXY(18, 39, "SQR!");
+    }
 }
 
 }  // namespace MenuSt

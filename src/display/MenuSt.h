@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/Rtl.h"
@@ -12,6 +13,7 @@ namespace MenuSt {
 // The module's shared state with its start values.
 struct State {
     std::int16_t curX = 0, curY = 0;  // current point of the data window across a readout
+    bool menuup = false;              // a header menu is open
 };
 inline State state;
 
@@ -20,6 +22,7 @@ void ResetState();
 
 inline auto& curX = state.curX;
 inline auto& curY = state.curY;
+inline auto& menuup = state.menuup;
 
 void PlotScale();
 void operationgraphics();
@@ -54,5 +57,27 @@ void setdatawindow();
 void FrontHdrViewport();
 void savecursorposition();
 void Returnfont();
+
+// The level meter: its frame, the bars of one block, and the commands that
+// switch it on and off (both redraw the whole screen).
+void setVUMeter();
+void VUMeter(double Alvl, double Blvl);  // positive and negative peak
+void ShowLevel();
+void VUMetersetup();
+void setPercent();
+
+// The clock with the transmit-period mark, and the date field with the SN button.
+void WriteTOD();
+void WriteDate();
+// The date as the field shows it: "21 Dec 26".
+std::string DateText(std::uint16_t day, std::uint16_t month, std::uint16_t year);
+// The sunken date field on the active page with `text`; the viewport is
+// left on the field.
+void DateField(std::string_view text);
+
+// The Az/El panel on both pages, its frame and its values.
+void WriteAzEl();
+void MakeAzElFrame();
+void AZELdisplay(std::string_view az, std::string_view el);
 
 }  // namespace MenuSt

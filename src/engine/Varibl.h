@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/Rtl.h"
 
@@ -24,6 +25,10 @@ constexpr std::int16_t defaultlowwindowdepth = 10;  // scroll step in rows
 using Xary = std::array<double, 4097>;        // [0..4096]
 using List = std::array<std::int16_t, 1561>;  // [0..1560]
 using XSample = std::array<std::uint8_t, 16385>;  // [0..16384]
+
+// [1..12]; element 0 unused.
+inline constexpr std::array<std::string_view, 13> monthlist{
+    "", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The state with its start values, those it has before initializeVaribles
 // runs; one struct, so that one assignment puts them all back.
@@ -90,6 +95,17 @@ struct State {
     bool addsec = false;        // time marks include seconds
     std::int16_t LastMin = 0, TimeHackLimit = 0;
     bool ControllerReadout = false;
+    bool TrackONOff = false;    // Az/El tracking on
+    bool MoonOrObject = false;  // the Moon rather than an RA/Dec object
+    // The pass's moment in UTC, and the UTC hour of the previous pass.
+    std::uint16_t YearZ = 0, MonthZ = 0, DayZ = 0, HourZ = 0, MinuteZ = 0, SecondZ = 0;
+    std::uint16_t lasthour = 0;
+
+    // ---- station and sky object
+    double rawulatd = 0;  // station latitude, degrees, north positive
+    double rawulond = 0;  // station longitude, degrees, WEST positive
+    PStr<15> RAparams;    // object's right ascension, decimal hours
+    PStr<15> DECparams;   // object's declination, decimal degrees
 
     // ---- commands and pointer
     bool leaveprgm = false;        // leave the run loop
@@ -195,6 +211,20 @@ inline auto& addsec = state.addsec;
 inline auto& LastMin = state.LastMin;
 inline auto& TimeHackLimit = state.TimeHackLimit;
 inline auto& ControllerReadout = state.ControllerReadout;
+inline auto& TrackONOff = state.TrackONOff;
+inline auto& MoonOrObject = state.MoonOrObject;
+inline auto& YearZ = state.YearZ;
+inline auto& MonthZ = state.MonthZ;
+inline auto& DayZ = state.DayZ;
+inline auto& HourZ = state.HourZ;
+inline auto& MinuteZ = state.MinuteZ;
+inline auto& SecondZ = state.SecondZ;
+inline auto& lasthour = state.lasthour;
+
+inline auto& rawulatd = state.rawulatd;
+inline auto& rawulond = state.rawulond;
+inline auto& RAparams = state.RAparams;
+inline auto& DECparams = state.DECparams;
 
 inline auto& leaveprgm = state.leaveprgm;
 inline auto& MouseFlg = state.MouseFlg;

@@ -93,7 +93,7 @@ void FlipPage() {
     LineCnt = static_cast<std::int16_t>(firstlineofbotwind - 1);
     MenuSt::setdatawindow();
     ConfigDataWindow();
-    // The clock (TODflag) is redrawn here once it is in.
+    if (TODflag) MenuSt::WriteTOD();
     if (bndlimit) dbscale::PutBackBndLines();
 }
 

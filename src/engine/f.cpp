@@ -6,12 +6,15 @@
 #include <cmath>
 #include <string>
 
+#include "astro/Timeadj.h"
+#include "astro/azel36.h"
 #include "display/MenuSt.h"
 #include "engine/FFTLIB.h"
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
 #include "measure/dbscale.h"
+#include "measure/syn_unit.h"
 #include "platform/Crt.h"
 #include "platform/Speaker.h"
 #include "platform/Dos.h"
@@ -63,6 +66,42 @@ void OnBothPages(void (*draw)()) {
     draw();
     Graph::SetActivePage(static_cast<std::uint16_t>(view));
     draw();
+}
+
+// The local date and time made UTC by the station's offset.
+void AdjTime(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint16_t hour, std::uint16_t minute,
+             std::uint16_t second) {
+    Timeadj::AdjTime(Varibl::timezone, year, month, day, hour, minute, second, YearZ, MonthZ, DayZ, HourZ, MinuteZ,
+                     SecondZ);
+}
+
+// One of the first four steps of an Az/El update.
+void MoonStep(std::int16_t step) {
+    switch (step) {
+        case 1:
+            azel36::timeofday();
+            azel36::isolate();
+            break;
+        case 2:
+            azel36::CalcLatLonOfMoon();
+            azel36::CalcRgtAscenAndDec();
+            break;
+        case 3:
+            azel36::CalcSiderealTime();
+            azel36::CalcElevation();
+            break;
+        default:
+            azel36::CalcAzimuth();
+            break;
+    }
+}
+
+// The local date and time read now, then the same moment in UTC.
+void ReadClockAsUTC() {
+    std::uint16_t year = 0, month = 0, day = 0, day_of_week = 0;
+    Dos::GetTime(HourA, MinuteA, SecondA, Sec100A);
+    Dos::GetDate(year, month, day, day_of_week);
+    AdjTime(year, month, day, HourA, MinuteA, SecondA);
 }
 
 }  // namespace
@@ -145,14 +184,14 @@ void RunLoopPass() {
         MenuSt::setdatawindow();
     }
     FFTUn::CopySamplesandLevel();
-    // The level meter (ShowLevel, when useVU) is drawn here once the meters are in.
+    if (useVU) MenuSt::ShowLevel();
     if (std::fabs(MinInPeak - MaxInPeak) > 1.0) FFTLIB::rvfft(X, 12);
     if (bndlimit) dbscale::TakeOffBndLines();
     if (Auto)
         FFTUn::PlotAutoColorSpec();
     else
         FFTUn::PlotColorSpec();
-    // The gate step (ckDelayWindow, when openval and closeval are set) goes here once the gate is in.
+    if (openval > 0 && closeval > 0) DelayGateOpen = syn_unit::ckDelayWindow();
     if (bndlimit) dbscale::PutBackBndLines();
     FFTUn::CalMaxSN();
     dbscale::WriteSN();
@@ -160,7 +199,8 @@ void RunLoopPass() {
     if (Zmax > 9999) Zmax = 0;
     StringZ = Rtl::Str(Zmax);
     MenuSt::WriteFreq();
-    // The clock check (TimeCk1) and the Az/El step (GoWriteAzEl) go here once time keeping is in.
+    TimeCk1();
+    if (NewTimeWritten && AzElFlag && LineCnt < scrnsize) GoWriteAzEl();
     if (MouseFlg > 0) serviceClick();
     if (Crt::KeyPressed()) serviceKybdCmd();
     // Manual colour counts every pass as a whole line: IntegCnt moves only in
@@ -259,7 +299,11 @@ void serviceClick() {
     switch (MouseFlg) {
     case 1: break;  // the setup menu
     case 2: WinRol::ClearScreen_s(); break;
-    case 3: break;  // the synchronous-gate set-up
+    case 3:
+        FFTUn::CutOffDMA();
+        syn_unit::Process();
+        FFTUn::SetUpDMA();
+        break;
     case 4: break;  // save the picture (and the record ring)
     case 5: break;  // the long-term store on/off
     case 8: break;  // the file browser
@@ -366,6 +410,102 @@ void FilterManipulation() {
     OnBothPages(MenuSt::F5label);
     MenuSt::setdatawindow();
     Mouse::ShowMouse();
+}
+
+// ---------------------------------------------------------------- time keeping
+
+void TimeCk1() {
+    ReadClockAsUTC();
+    if (HourZ != lasthour) NewDay();
+    lasthour = HourZ;
+    if (TODflag) MenuSt::WriteTOD();
+    if (MinuteZ == LastMin) return;
+    // Marks as far apart as the line rate allows them to be read.
+    if (IntegLimit >= 1 && IntegLimit <= 9) {
+        if (LineCnt > 7) WriteTimeHackInDisplay();
+    } else if (IntegLimit >= 10 && IntegLimit <= 99) {
+        if (TimeHackLimit >= 10) {
+            WriteTimeHackInDisplay();
+            TimeHackLimit = 0;
+        }
+    } else if (IntegLimit >= 100 && IntegLimit <= 999) {
+        if (TimeHackLimit >= 60) {
+            WriteTimeHackInDisplay();
+            TimeHackLimit = 0;
+        }
+    }
+    // The first mark of a slow waterfall, near its top.
+    if (IntegLimit > 9 && LineCnt == 7) {
+        WriteTimeHackInDisplay();
+        TimeHackLimit = 0;
+    }
+    NewTimeWritten = true;
+    LastMin = static_cast<std::int16_t>(MinuteZ);
+    TimeHackLimit = static_cast<std::int16_t>(TimeHackLimit + 1);
+}
+
+void NewDay() {
+    const bool shown_page0 = page0;
+    // The field is written in black: the drawing colour is put back, or the
+    // time mark of the same pass (a new hour is a new minute) would be black too.
+    const std::uint16_t colour = Graph::GetColor();
+    std::uint16_t year = 0, month = 0, day = 0, day_of_week = 0;
+    Dos::GetTime(HourA, MinuteA, SecondA, Sec100A);
+    Dos::GetDate(year, month, day, day_of_week);
+    if (Varibl::timezone != 0) {
+        AdjTime(year, month, day, HourA, MinuteA, SecondA);
+        day = DayZ;
+        month = MonthZ;
+        year = YearZ;
+    }
+    const std::string text = MenuSt::DateText(day, month, year);
+    for (const std::uint16_t page : {1, 0}) {
+        Graph::SetActivePage(page);
+        MenuSt::DateField(text);
+        Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 1);
+    }
+    page0 = shown_page0;
+    Graph::SetActivePage(page0 ? 0 : 1);
+    Graph::SetColor(colour);
+}
+
+void WriteTimeHackInDisplay() {
+    ReadClockAsUTC();
+    Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
+    const std::string text = InsertZeros(Rtl::Str(HourZ, 2), Rtl::Str(MinuteZ, 2), Rtl::Str(SecondZ, 2)) + "Z";
+    // Beside the nine data rows above the line just drawn: at the left edge,
+    // or with seconds at the right one.
+    const std::int16_t x1 = addsec ? 599 : 0, tick_x1 = addsec ? 588 : 31;
+    Graph::SetViewPort(x1, static_cast<std::int16_t>(LineCnt + 71), static_cast<std::int16_t>(x1 + (addsec ? 40 : 30)),
+                       static_cast<std::int16_t>(LineCnt + 79), true);
+    Graph::ClearViewPort();
+    Graph::OutTextXY(0, -1, text);
+    MenuSt::setdatawindow();
+    Graph::Line(tick_x1, LineCnt, static_cast<std::int16_t>(tick_x1 + 10), LineCnt);
+    Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 1);
+}
+
+std::string InsertZeros(std::string_view hour, std::string_view minute, std::string_view second) {
+    std::int16_t h = 0, code = 0;
+    Rtl::Val(hour, h, code);
+    if (h > 24) h = static_cast<std::int16_t>(h % 24);  // 24 itself stays
+    std::string text = Rtl::Str(h, 2);
+    std::string m(minute), s(second);
+    for (std::string* field : {&text, &m, &s})
+        for (char& c : *field)
+            if (c == ' ') c = '0';
+    return addsec ? text + m + s : text + m;
+}
+
+void GoWriteAzEl() {
+    AzElStep = static_cast<std::int16_t>(AzElStep + 1);
+    if (AzElStep < 5) {
+        MoonStep(AzElStep);
+        return;
+    }
+    MenuSt::WriteAzEl();
+    NewTimeWritten = false;
+    AzElStep = 0;
 }
 
 }  // namespace f

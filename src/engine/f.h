@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace f {
 
@@ -39,5 +41,14 @@ void AdjustAudioLvl();
 // direction 1: IntegLimit up, any other value: down; kept within 1..999.
 void Integrate(std::int16_t direction);
 void FilterManipulation();
+
+// Time keeping, once a pass: the UTC clock, the date on a new hour, the
+// time marks beside the waterfall, and the Az/El update in five steps.
+void TimeCk1();
+void NewDay();
+void WriteTimeHackInDisplay();
+// The digits of a time mark from the texts of hour, minute and second.
+std::string InsertZeros(std::string_view hour, std::string_view minute, std::string_view second);
+void GoWriteAzEl();
 
 }  // namespace f

@@ -22,17 +22,8 @@ namespace {
 
 using Pixels = std::vector<std::uint8_t>;
 
-class RunScreen : public ProgramTest {
+class RunScreen : public GraphicsProgramTest {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        korvel_test::StartGraphics();
-    }
-    void TearDown() override {
-        Graph::CloseGraph();
-        ProgramTest::TearDown();
-    }
-
     // A copy of a page; page `shown` is made visual again.
     static Pixels Snap(std::uint16_t page, std::uint16_t shown = 0) {
         Graph::SetVisualPage(page);
@@ -483,6 +474,269 @@ TEST_F(RunScreen, AFileErrorBeepsOnceWhenTheSaveCaptionIsDrawn) {
     EXPECT_EQ(Rtl::IOResult(), 0);
     MenuSt::F2label();  // the error was cleared by the query
     EXPECT_EQ(ToneLog::Entries().size(), 2u);
+}
+
+// ---------------------------------------------------------------- meters and clocks
+
+// Columns of row 4 of one half of the meter (50 columns), as colours.
+std::vector<std::uint8_t> MeterRow(const std::vector<std::uint8_t>& page, int x0) {
+    std::vector<std::uint8_t> row;
+    for (int x = x0; x < x0 + 50; ++x) row.push_back(page[4 * 640 + x]);
+    return row;
+}
+
+// A half of the meter as it should be: green columns, then red ones in
+// [red_from, red_to], black elsewhere.
+std::vector<std::uint8_t> Half(int green_from, int green_to, int red_from = 1, int red_to = 0) {
+    std::vector<std::uint8_t> row(50, Graph::Black);
+    for (int x = green_from; x <= green_to; ++x) row[x] = Graph::Green;
+    for (int x = red_from; x <= red_to; ++x) row[x] = Graph::Red;
+    return row;
+}
+
+struct MeterCase {
+    double peak;                      // the positive peak; the negative one is its opposite
+    std::vector<std::uint8_t> right;  // the right half from its first column
+    std::vector<std::uint8_t> left;
+};
+
+// x = 10 ln(peak) + 1 pixels: 29 gives 34.67 (green to 35), 30 gives 35.01
+// (red from 35), 1 gives 1, 128 gives 49.52 (the whole half).
+TEST_F(RunScreen, MeterBarsGrowFromTheMiddleAndTurnRedPast35Pixels) {
+    const MeterCase cases[] = {
+        {29, Half(0, 35), Half(15, 49)},
+        // Left, the red bar runs from 15 to 14: the library draws it over both columns.
+        {30, Half(0, 34, 35, 35), Half(15, 49, 14, 15)},
+        {1, Half(0, 1), Half(49, 49)},
+        {128, Half(0, 34, 35, 49), Half(15, 49, 0, 14)},
+        {0.5, Half(1, 0), Half(1, 0)},
+    };
+    for (const MeterCase& c : cases) {
+        Graph::ClearDevice();
+        MenuSt::VUMeter(c.peak, -c.peak);
+        const Pixels page = Snap(0);
+        EXPECT_EQ(MeterRow(page, 54), c.right) << c.peak;
+        EXPECT_EQ(MeterRow(page, 1), c.left) << c.peak;
+        // The bars are seven rows high.
+        for (int x = 1; x <= 103; ++x) EXPECT_EQ(At(page, x, 1), At(page, x, 7)) << c.peak << " column " << x;
+    }
+}
+
+// The numbers: the negative peak at most 0, the positive at least 0, three wide.
+TEST_F(RunScreen, MeterNumbersAndTheEmptyLeftBarOfAFlatBlock) {
+    struct Numbers {
+        double a, b;
+        const char *a_text, *b_text;
+    };
+    for (const Numbers& n : {Numbers{0, 0, "  0", "  0"}, Numbers{37, -128, " 37", "-128"}, Numbers{-3, 5, "  0", "  0"}}) {
+        Graph::ClearDevice();
+        MenuSt::VUMeter(n.a, n.b);
+        const Pixels shown = Snap(0);
+        const Pixels expected = Expected([&] {
+            Graph::SetViewPort(0, 20, 103, 28, true);
+            Graph::SetColor(Graph::Yellow);
+            Text(kBitmap, 1, kL, kT, 10, 0, n.b_text);
+            Text(kBitmap, 1, kL, kT, 70, 0, n.a_text);
+        });
+        EXPECT_EQ(Differences(shown, expected, 0, 20, 103, 28), 0) << n.a_text << " / " << n.b_text;
+        if (n.b > -1) {
+            EXPECT_EQ(MeterRow(shown, 1), Half(1, 0)) << "empty left bar";
+        }
+    }
+}
+
+// The run loop's meter: the block's peaks, then the waterfall's viewport
+// and drawing point as they were.
+TEST_F(RunScreen, ShowLevelDrawsTheBlocksPeaksAndGivesTheDataWindowBack) {
+    MenuSt::setdatawindow();
+    Graph::MoveTo(100, 50);
+    Varibl::MaxInPeak = 128;
+    Varibl::MinInPeak = -1;
+    MenuSt::ShowLevel();
+    const Pixels page = Snap(0);
+    EXPECT_EQ(MeterRow(page, 54), Half(0, 34, 35, 49));
+    EXPECT_EQ(MeterRow(page, 1), Half(49, 49));
+    Graph::ViewPortType viewport{};
+    Graph::GetViewSettings(viewport);
+    EXPECT_EQ(viewport.y1, 80);
+    EXPECT_EQ(Graph::GetX(), 100);
+    EXPECT_EQ(Graph::GetY(), 50);
+}
+
+TEST_F(RunScreen, MeterFrameWithItsTicks) {
+    Graph::SetTextJustify(kL, kT);
+    MenuSt::menuup = true;
+    MenuSt::setVUMeter();
+    EXPECT_TRUE(Varibl::useVU);
+    EXPECT_FALSE(MenuSt::menuup);
+    const Pixels page = Snap(0);
+    // Left frame ticks at 12, 25, 38 top and bottom; right frame at 13, 26, 39
+    // on top and 12, 25, 38 below, from its corner at 53.
+    struct Dot {
+        int x, y;
+        std::uint8_t colour;
+    };
+    for (const Dot& d : {Dot{0, 0, 15}, Dot{51, 8, 15}, Dot{11, 0, 15}, Dot{12, 0, 0}, Dot{25, 0, 0}, Dot{38, 0, 0},
+                         Dot{12, 8, 0}, Dot{38, 8, 0}, Dot{53, 0, 15}, Dot{104, 8, 15}, Dot{65, 0, 15}, Dot{66, 0, 0},
+                         Dot{79, 0, 0}, Dot{92, 0, 0}, Dot{65, 8, 0}, Dot{66, 8, 15}, Dot{91, 8, 0}, Dot{52, 4, 0}})
+        EXPECT_EQ(At(page, d.x, d.y), d.colour) << d.x << "," << d.y;
+    const Pixels expected = Expected([] {
+        Graph::SetViewPort(0, 10, 85, 18, true);
+        Graph::SetColor(Graph::White);
+        Text(kBitmap, 1, kL, kT, 22, 0, "-");
+        Text(kBitmap, 1, kL, kT, 75, 0, "+");
+        Graph::SetViewPort(41, 12, 66, 20, true);
+        Graph::SetColor(Graph::LightGray);
+        Text(kBitmap, 1, kL, kT, 0, 0, "Lvl");
+    });
+    EXPECT_EQ(Differences(page, expected, 0, 10, 105, 20), 0);
+}
+
+// Switching the meter redraws both pages and restarts the waterfall at the
+// top of page 0, in the data window, even after the pages have flipped.
+TEST_F(RunScreen, MeterSwitchRedrawsTheScreenAndRestartsTheWaterfall) {
+    Varibl::LineCnt = 120;
+    Varibl::page0 = false;
+    Varibl::view = 1;
+    Varibl::hid = 0;
+    Varibl::onpage = 1;
+    MenuSt::VUMetersetup();
+    EXPECT_TRUE(Varibl::useVU);
+    EXPECT_EQ(Varibl::LineCnt, -1);
+    EXPECT_TRUE(Varibl::page0);
+    EXPECT_EQ(Varibl::view, 0);
+    EXPECT_EQ(Varibl::hid, 1);
+    EXPECT_EQ(Varibl::onpage, 0);
+    Graph::ViewPortType viewport{};
+    Graph::GetViewSettings(viewport);
+    EXPECT_EQ(viewport.y1, 80) << "the data window";
+    EXPECT_EQ(At(Snap(0), 0, 0), Graph::White);
+    EXPECT_EQ(At(Snap(1), 0, 0), Graph::White);
+    Varibl::LineCnt = 120;
+    MenuSt::setPercent();
+    EXPECT_FALSE(Varibl::useVU);
+    EXPECT_EQ(Varibl::LineCnt, -1);
+    EXPECT_EQ(Differences(Snap(0), Pixels(640 * 350, 0), 0, 0, 105, 8), 0);
+    EXPECT_EQ(Differences(Snap(1), Pixels(640 * 350, 0), 0, 0, 105, 8), 0);
+}
+
+// 09:05:07 shows 0905: and 07; the period mark goes by the PC's minute:
+// EAST in minutes 0, 1, 4, 5, ..., WEST in 2, 3, 6, 7, ...
+TEST_F(RunScreen, ClockShowsHourMinuteSecondsAndThePeriod) {
+    Varibl::HourZ = 9;
+    Varibl::MinuteZ = 5;
+    Varibl::SecondZ = 7;
+    Varibl::bkulr = Graph::Blue;
+    Varibl::datkulr = Graph::White;
+    MenuSt::operationgraphics();  // the text style the clock comes back to
+    for (std::uint16_t minute = 0; minute < 8; ++minute) {
+        Varibl::MinuteA = minute;
+        const char* period = minute % 4 < 2 ? "EAST" : "WEST";
+        Graph::SetTextStyle(kBitmap, Graph::HorizDir, 1);
+        Graph::SetTextJustify(kL, kT);
+        MenuSt::WriteTOD();
+        Graph::TextSettingsType ts;
+        Graph::GetTextSettings(ts);
+        EXPECT_EQ(ts.Font, kBitmap) << "the text style comes back";
+        EXPECT_EQ(ts.Horiz, kL);
+        const Pixels expected = Expected([&] {
+            Graph::SetViewPort(483, 40, 547, 61, true);
+            Graph::SetColor(Graph::DarkGray);
+            Graph::Rectangle(0, 0, 64, 21);
+            Graph::SetFillStyle(Graph::SolidFill, Graph::Blue);
+            Graph::Bar(40, 1, 63, 20);
+            Graph::SetColor(Graph::LightGray);
+            Text(kBitmap, 1, kL, kT, 3, 2, "0905:");
+            Graph::SetColor(Graph::Yellow);
+            Text(kBitmap, 1, kL, kT, 5, 12, period);
+            Graph::SetColor(Graph::White);
+            Text(kSmall, 6, kC, kC, 53, 8, "07");
+        });
+        EXPECT_EQ(Differences(Snap(0), expected, 483, 40, 547, 61), 0) << "minute " << minute;
+    }
+}
+
+TEST_F(RunScreen, DateText) {
+    EXPECT_EQ(MenuSt::DateText(21, 12, 2026), "21 Dec 26");
+    EXPECT_EQ(MenuSt::DateText(1, 1, 2000), "1 Jan 00");
+    EXPECT_EQ(MenuSt::DateText(9, 7, 1999), "9 Jul 99");
+}
+
+// The Az/El panel's values when the station's latitude and longitude are
+// both known, else NO GRID SQR!.
+TEST_F(RunScreen, AzElValuesNeedBothLatitudeAndLongitude) {
+    Varibl::bkulr = Graph::Blue;
+    Varibl::datkulr = Graph::White;
+    Varibl::ltrkulr = Graph::LightCyan;
+    const auto frame = [] {
+        Graph::SetViewPort(603, 0, 639, 48, true);
+        Graph::SetColor(Graph::DarkGray);
+        Graph::Rectangle(0, 0, 36, 48);
+        Graph::Line(0, 24, 36, 24);
+        Graph::SetFillStyle(Graph::SolidFill, Graph::Blue);
+        Graph::Bar(1, 1, 35, 23);
+        Graph::Bar(1, 25, 35, 47);
+    };
+    const Pixels values = Expected([&] {
+        frame();
+        Graph::SetColor(Graph::LightCyan);
+        Text(kSmall, 4, kC, kC, 18, 1, "az");
+        Text(kSmall, 4, kC, kC, 18, 27, "el");
+        Graph::SetColor(Graph::White);
+        Text(kSmall, 6, kC, kC, 18, 13, "127");
+        Text(kSmall, 6, kC, kC, 18, 37, "23");
+    });
+    const Pixels no_location = Expected([&] {
+        frame();
+        Graph::SetColor(Graph::Yellow);
+        Text(kBitmap, 1, kC, kC, 18, 5, "NO");
+        Text(kBitmap, 1, kC, kC, 19, 22, "GRID");
+        Text(kBitmap, 1, kC, kC, 18, 39, "SQR!");
+    });
+    struct Location {
+        const char *lat, *lon;
+        bool known;
+    };
+    for (const Location& l : {Location{"42.50N", "89.00W", true}, Location{"42.50N", "", false},
+                              Location{"", "89.00W", false}, Location{"", "", false}}) {
+        Varibl::p[1] = l.lat;
+        Varibl::p[2] = l.lon;
+        Graph::ClearDevice();
+        MenuSt::MakeAzElFrame();
+        MenuSt::AZELdisplay("127", "23");
+        EXPECT_EQ(Differences(Snap(0), l.known ? values : no_location, 603, 0, 639, 48), 0)
+            << "'" << l.lat << "' '" << l.lon << "'";
+    }
+}
+
+// The panel on both pages while tracking the Moon; nothing without tracking;
+// the shown page stays the active one.
+TEST_F(RunScreen, AzElPanelOnBothPagesOnlyWhileTracking) {
+    Varibl::MoonOrObject = true;
+    for (const bool page0 : {true, false}) {
+        Varibl::page0 = page0;
+        Varibl::view = page0 ? 0 : 1;
+        Varibl::hid = page0 ? 1 : 0;
+        for (const bool tracking : {false, true}) {
+            Varibl::TrackONOff = tracking;
+            for (std::uint16_t page : {0, 1}) {
+                Graph::SetActivePage(page);
+                Graph::ClearDevice();
+            }
+            Graph::SetActivePage(static_cast<std::uint16_t>(Varibl::view));
+            MenuSt::WriteAzEl();
+            for (std::uint16_t page : {0, 1})
+                EXPECT_EQ(At(Snap(page, static_cast<std::uint16_t>(Varibl::view)), 603, 0),
+                          tracking ? Graph::DarkGray : Graph::Black)
+                    << "page " << page << (tracking ? " tracking" : "");
+            // The shown page is still the one drawn on.
+            Graph::SetViewPort(0, 0, 639, 349, true);
+            Graph::PutPixel(300, 200, Graph::Magenta);
+            EXPECT_EQ(At(Snap(static_cast<std::uint16_t>(Varibl::view), static_cast<std::uint16_t>(Varibl::view)), 300, 200),
+                      Graph::Magenta);
+            EXPECT_EQ(Varibl::page0, page0);
+        }
+    }
 }
 
 }  // namespace

@@ -90,13 +90,6 @@ std::vector<int> Caption(const std::string& text, int x, int y, int x1, int y1, 
     return pixels;
 }
 
-std::vector<int> Region(const Picture& p, int x1, int y1, int x2, int y2) {
-    std::vector<int> pixels;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) pixels.push_back(p.At(x, y));
-    return pixels;
-}
-
 TEST_F(Scenario, ThreeHundredPassesShowTheCarrierInItsColumn) {
     const ProcessResult r = Run("", {"--passes", "300"});
     ExpectOrderlyEnd(r);

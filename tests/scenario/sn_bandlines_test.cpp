@@ -17,6 +17,7 @@ namespace {
 
 using korvel_test::Picture;
 using korvel_test::ProcessResult;
+using korvel_test::Region;
 
 class SNScenario : public ::testing::Test {
 protected:
@@ -39,13 +40,6 @@ protected:
 
     korvel_test::TempDir dir_{"korvel-sn"};
 };
-
-std::vector<int> Region(const Picture& p, int x1, int y1, int x2, int y2) {
-    std::vector<int> pixels;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) pixels.push_back(p.At(x, y));
-    return pixels;
-}
 
 int CountColour(const Picture& p, int x1, int y1, int x2, int y2, int colour) {
     int n = 0;

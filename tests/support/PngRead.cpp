@@ -74,4 +74,11 @@ bool ReadPng(const std::string& path, Picture& picture) {
     return true;
 }
 
+std::vector<int> Region(const Picture& p, int x1, int y1, int x2, int y2) {
+    std::vector<int> pixels;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) pixels.push_back(p.At(x, y));
+    return pixels;
+}
+
 }  // namespace korvel_test

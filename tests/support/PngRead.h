@@ -18,4 +18,7 @@ struct Picture {
 // False when the file cannot be read as a PNG.
 bool ReadPng(const std::string& path, Picture& picture);
 
+// The colours of a rectangle (corners inclusive), row after row.
+std::vector<int> Region(const Picture& p, int x1, int y1, int x2, int y2);
+
 }  // namespace korvel_test

@@ -4,6 +4,9 @@
 
 #include <utility>
 
+#include "astro/RA_DEC.h"
+#include "astro/azel36.h"
+#include "astro/mylatlon.h"
 #include "display/MenuSt.h"
 #include "display/ScrnUn.h"
 #include "engine/FFTUn.h"
@@ -11,6 +14,7 @@
 #include "engine/WinRol.h"
 #include "engine/f.h"
 #include "measure/dbscale.h"
+#include "measure/syn_unit.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "pointer/DPMIMOUS.h"
@@ -33,10 +37,14 @@ void ResetProgramState() {
     f::ResetState();
     MenuSt::ResetState();
     ScrnUn::ResetState();
+    syn_unit::ResetState();
     Mouse::ResetState();
     MOUSESUB::ResetState();
     DPMIMOUS::ResetState();
     dbscale::ResetState();
+    azel36::ResetState();
+    mylatlon::ResetState();
+    RA_DEC::ResetState();
 }
 
 void StartProgram() {
@@ -102,4 +110,14 @@ int ProgramTest::RunStarted(const std::function<void()>& actions) {
         actions();
         f::OrderlyShutdown();
     });
+}
+
+void GraphicsProgramTest::SetUp() {
+    ProgramTest::SetUp();
+    korvel_test::StartGraphics();
+}
+
+void GraphicsProgramTest::TearDown() {
+    Graph::CloseGraph();
+    ProgramTest::TearDown();
 }

@@ -44,3 +44,12 @@ protected:
     void SetUp() override;
     int RunStarted(const std::function<void()>& actions);
 };
+
+// A ProgramTest with graphics started as the program starts them
+// (korvel_test::StartGraphics) and closed after the test.
+class GraphicsProgramTest : public ProgramTest {
+protected:
+    using ProgramTest::ProgramTest;
+    void SetUp() override;
+    void TearDown() override;
+};
