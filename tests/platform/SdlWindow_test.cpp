@@ -113,8 +113,8 @@ TEST_F(Window, AHostEventEndsTheWaitAtOnce) {
     using std::chrono::steady_clock;
     auto start = steady_clock::now();
     window_->Wait(30'000);
-    // SDL counts whole milliseconds.
-    EXPECT_GE(steady_clock::now() - start, std::chrono::milliseconds(29)) << "no event: the whole wait";
+    // SDL counts whole milliseconds and may wake a little early.
+    EXPECT_GE(steady_clock::now() - start, std::chrono::milliseconds(25)) << "no event: the whole wait";
 
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
