@@ -438,9 +438,9 @@ TEST_F(SoundCardTest, MalformedSourcesAreRefused) {
     for (const char* source : {"wav:", "sim:abc", "sim:", "sim:-3", "sim:1x", "live:", "bogus", "SIM", "",
                                "wav:/nonexistent/dir/tone.wav"}) {
         SCOPED_TRACE(source);
-        ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(SoundCard::Configure(source));
-        EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
+        std::string why;
+        EXPECT_FALSE(SoundCard::Configure(source, nullptr, &why));
+        EXPECT_NE(why, "") << "a refusal says why";
         EXPECT_FALSE(SoundCard::Handles(0x03)) << "a refused source leaves no card";
     }
     for (const char* source : {"sim", "sim:42", "silence", "none"}) EXPECT_TRUE(SoundCard::Configure(source)) << source;

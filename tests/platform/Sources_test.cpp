@@ -339,11 +339,9 @@ TEST_F(WavSourceTest, UnreadableFileIsRefusedWithTheLibrarysMessage) {
         std::fputs("not a recording", junk);
         std::fclose(junk);
     }
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(WavSource::Open(path_.string()), nullptr);
-    const std::string message = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(message.find(path_.string()), std::string::npos);
-    EXPECT_GT(message.size(), path_.string().size() + 3);
+    std::string why;
+    EXPECT_EQ(WavSource::Open(path_.string(), &why), nullptr);
+    EXPECT_EQ(why, "Format not recognised.") << "libsndfile's reason";
 }
 
 TEST(SpscFifoTest, KeepsOrderAcrossTheWrapAndDropsWhatDoesNotFit) {

@@ -61,6 +61,7 @@ struct BadRun {
 
 TEST_F(CommandLine, BadOptionsAndFilesExitTwoSayingWhatIsWrong) {
     fs::create_directory(dir_.Path() / "adir");
+    Write("broken.wav", "not a recording");
     const BadRun cases[] = {
         {{"--sauce", "sim"}, "unknown option \"--sauce\" (korvel --help lists the options)"},
         {{"sim"}, "unexpected argument \"sim\""},
@@ -75,6 +76,9 @@ TEST_F(CommandLine, BadOptionsAndFilesExitTwoSayingWhatIsWrong) {
         {{"--script", "missing.txt"}, "bad value for --script: \"missing.txt\": No such file or directory"},
         {{"--script", "adir"}, "bad value for --script: \"adir\": not a regular file"},
         {{"--drive", "D=missing"}, "bad value for --drive"},
+        {{"--source", "sim:x"}, "bad value for --source: \"sim:x\" (allowed: "},
+        {{"--source", "wav:missing.wav"}, "bad value for --source: \"wav:missing.wav\": System error"},
+        {{"--source", "wav:broken.wav"}, "bad value for --source: \"wav:broken.wav\": Format not recognised."},
     };
     for (const auto& c : cases) {
         const ProcessResult r = RunQuick(c.args);

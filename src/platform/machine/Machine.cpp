@@ -159,8 +159,8 @@ void Boot(const Config& config) {
     Crt::Reset();
     Screen::Reset();
     InstallMixer(config.mixer);
-    if (!SoundCard::Configure(config.source, CaptureSetup::OpenFor(config.source)))
-        throw BootError("bad value for --source: \"" + config.source + "\"", 2);
+    if (std::string why; !SoundCard::Configure(config.source, CaptureSetup::OpenFor(config.source), &why))
+        throw BootError("bad value for --source: " + Quote::Quoted(config.source) + ": " + why, 2);
     sound_card_up = true;
     // A batch run over a recording ends with it.
     if (config.headless && config.passes == 0 && config.seconds == 0) SoundCard::WhenSourceEnds(&RequestLeave);

@@ -2,7 +2,6 @@
 // answers. With no card the DMA controller on the board still answers.
 #include "platform/sound/SoundCard.h"
 
-#include <iostream>
 #include <utility>
 
 #include "platform/sound/Card.h"
@@ -66,17 +65,18 @@ Watched* watched = nullptr;  // the card's source, while there is a card with on
 bool programmed = false;     // the program has written to the card's or the DMA controller's ports
 PollHook poll_hook = nullptr;
 
-// The source a spec names (null for none); false when it cannot be made.
+// The source a spec names (null for none); false, saying why, when it
+// cannot be made.
 bool MakeSource(const std::string& text, const SourceSpec& spec, std::unique_ptr<CaptureDevice> capture,
-                std::unique_ptr<AudioSource>& source) {
+                std::unique_ptr<AudioSource>& source, std::string& why) {
     switch (spec.kind) {
     case SourceSpec::Kind::None: return true;
     case SourceSpec::Kind::Silence: source = std::make_unique<SilenceSource>(); return true;
     case SourceSpec::Kind::Sim: source = std::make_unique<SimSource>(spec.seed); return true;
-    case SourceSpec::Kind::Wav: source = WavSource::Open(spec.name); return source != nullptr;
+    case SourceSpec::Kind::Wav: source = WavSource::Open(spec.name, &why); return source != nullptr;
     case SourceSpec::Kind::Live:
         if (!capture) {
-            std::cerr << "sound source \"" << text << "\": no capture device was opened for it\n";
+            why = "no capture device was opened for it";
             return false;
         }
         source = std::make_unique<LiveSource>(std::move(capture), text);
@@ -97,16 +97,15 @@ void Install(std::unique_ptr<AudioSource> source) {
 
 }  // namespace
 
-bool Configure(const std::string& source_text, std::unique_ptr<CaptureDevice> capture) {
+bool Configure(const std::string& source_text, std::unique_ptr<CaptureDevice> capture, std::string* why) {
     Shutdown();
-    std::string why;
-    const auto spec = ParseSource(source_text, &why);
-    if (!spec) {
-        std::cerr << "sound source \"" << source_text << "\": " << why << '\n';
+    std::string reason;
+    const auto spec = ParseSource(source_text, &reason);
+    std::unique_ptr<AudioSource> source;
+    if (!spec || !MakeSource(source_text, *spec, std::move(capture), source, reason)) {
+        if (why != nullptr) *why = reason;
         return false;
     }
-    std::unique_ptr<AudioSource> source;
-    if (!MakeSource(source_text, *spec, std::move(capture), source)) return false;
     Install(std::move(source));
     return true;
 }

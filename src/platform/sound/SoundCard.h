@@ -22,9 +22,10 @@ void SetPoll(PollHook poll);
 
 // Builds the card for a source: live[:DEVICE] (from `capture`, the device
 // the machine opened for it), wav:FILE, sim[:SEED], silence, none (no card
-// at all). Returns false with a message on stderr when the source is
-// malformed or cannot be read.
-bool Configure(const std::string& source, std::unique_ptr<CaptureDevice> capture = nullptr);
+// at all). Returns false, with the reason in `why` when given, when the
+// source is malformed or cannot be read.
+bool Configure(const std::string& source, std::unique_ptr<CaptureDevice> capture = nullptr,
+               std::string* why = nullptr);
 void Shutdown();
 
 // Port access, routed here by Ports for the DSP and DMA ports.

@@ -22,11 +22,11 @@ double Blackman(double x) {  // x in -1..1
 
 }  // namespace
 
-std::unique_ptr<WavSource> WavSource::Open(const std::string& path) {
+std::unique_ptr<WavSource> WavSource::Open(const std::string& path, std::string* why) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) {
-        std::cerr << path << ": " << sf_strerror(nullptr) << '\n';
+        if (why != nullptr) *why = sf_strerror(nullptr);
         return nullptr;
     }
     return std::make_unique<WavSource>(File(file), info, path);

@@ -24,7 +24,7 @@ public:
     using File = std::unique_ptr<SNDFILE, Closer>;
 
     // nullptr, with libsndfile's message on stderr, when the file cannot be read.
-    static std::unique_ptr<WavSource> Open(const std::string& path);
+    static std::unique_ptr<WavSource> Open(const std::string& path, std::string* why = nullptr);
     WavSource(File file, const SF_INFO& info, std::string path);
 
     bool Ended() const override { return ended_; }
