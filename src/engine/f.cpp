@@ -13,6 +13,7 @@
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
+#include "engine/longterm.h"
 #include "measure/dbscale.h"
 #include "measure/syn_unit.h"
 #include "platform/Crt.h"
@@ -66,6 +67,12 @@ void OnBothPages(void (*draw)()) {
     draw();
     Graph::SetActivePage(static_cast<std::uint16_t>(view));
     draw();
+}
+
+// L and its panel code: every store starts with an empty waterfall.
+void LongTermStoreOnOff() {
+    longterm::LTSflipflop();
+    WinRol::ClearScreen_s();
 }
 
 // The local date and time made UTC by the station's offset.
@@ -216,15 +223,20 @@ void RunLoopPass() {
         WinRol::FlipPage();
         ItsScrolling = true;
     }
-    // The long-term store counts the row (IncLTScnt) here once the store is in.
-    if (complete && DelayGateOpen) LineCnt = static_cast<std::int16_t>(LineCnt + 1);
+    if (complete && DelayGateOpen) {
+        LineCnt = static_cast<std::int16_t>(LineCnt + 1);
+        longterm::IncLTScnt();
+    }
     // The machine's own leave requests (--passes, --seconds, a closed window) act as Alt-X.
     Session::PassCompleted();
     if (Session::LeaveRequested()) leaveprgm = true;
 }
 
 void OrderlyShutdown() {
-    // With LTS the long-term store's tail (SaveEnd) is written here once the store is in.
+    if (LTS) {
+        longterm::SaveEnd();
+        longterm::CloseLongTermFile();
+    }
     FFTUn::CutOffDMA();
     // The configuration file is written here once it is in.
     Graph::RestoreCrtMode();  // Crt::TextMode does not leave graphics mode
@@ -290,7 +302,7 @@ void serviceKybdCmd() {
     case 'F':
     case 'f': break;  // the call-sign lookup
     case 'L':
-    case 'l': break;  // the long-term store on/off
+    case 'l': LongTermStoreOnOff(); break;
     default: break;
     }
 }
@@ -305,7 +317,7 @@ void serviceClick() {
         FFTUn::SetUpDMA();
         break;
     case 4: break;  // save the picture (and the record ring)
-    case 5: break;  // the long-term store on/off
+    case 5: LongTermStoreOnOff(); break;
     case 8: break;  // the file browser
     case 0x10: break;  // F4: no command
     case 0x20: FilterManipulation(); break;

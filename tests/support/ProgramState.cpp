@@ -13,6 +13,7 @@
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
 #include "engine/f.h"
+#include "engine/longterm.h"
 #include "measure/dbscale.h"
 #include "measure/syn_unit.h"
 #include "platform/Graph.h"
@@ -35,6 +36,7 @@ void ResetProgramState() {
     FFTUn::ResetState();
     WinRol::ResetState();
     f::ResetState();
+    longterm::ResetState();
     MenuSt::ResetState();
     ScrnUn::ResetState();
     syn_unit::ResetState();
