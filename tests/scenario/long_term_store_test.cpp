@@ -1,0 +1,96 @@
+// The long-term store in a scripted run: L starts it, a few hundred passes
+// later L (or the program's end) closes it, and the file read back shows
+// the observation the screen showed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/LongTermFile.h"
+#include "support/PngRead.h"
+#include "support/Subprocess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using korvel_test::LongTermFile;
+using korvel_test::LtdPicture;
+using korvel_test::Picture;
+
+// Waterfall colours from weakest to strongest (the program's colour ramp).
+constexpr int kRamp[16] = {0, 8, 1, 9, 3, 11, 7, 6, 5, 13, 2, 10, 12, 4, 14, 15};
+
+int Strength(int colour) {
+    for (int i = 0; i < 16; ++i)
+        if (kRamp[i] == colour) return i;
+    return 0;
+}
+
+// The column of the strongest colour of a row, left of the band lines;
+// summed over `rows` rows so that noise does not decide.
+template <typename Image>
+int StrongestColumn(const Image& p, int first_row, int rows) {
+    int best_x = -1, best = -1;
+    for (int x = 40; x < 600; ++x) {
+        int sum = 0;
+        for (int y = first_row; y < first_row + rows; ++y) sum += Strength(p.At(x, y));
+        if (sum > best) {
+            best = sum;
+            best_x = x;
+        }
+    }
+    return best_x;
+}
+
+class LongTermStoreRun : public ::testing::Test {
+protected:
+    void Run(const std::string& script, int passes) {
+        std::ofstream(dir_.Path() / "input.txt") << script;
+        const korvel_test::ProcessResult r = korvel_test::RunProcess(
+            KORVEL_BINARY,
+            {"--headless", "--clock", "sim", "--source", "sim", "--start", "2026-12-22T12:00:00", "--snapshot",
+             "out.png", "--script", "input.txt", "--passes", std::to_string(passes)},
+            dir_.Path(), 120);
+        ASSERT_FALSE(r.timed_out);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        ASSERT_TRUE(korvel_test::ReadPng((dir_.Path() / "out.png").string(), snapshot_));
+        std::string reason;
+        ASSERT_TRUE(korvel_test::ReadLongTermFile((dir_.Path() / "lngtrm01.ltd").string(), file_, reason)) << reason;
+    }
+
+    // The stored observation: the fading carrier in the snapshot's column in
+    // every 100 stored rows, and the header's scale as on the screen.
+    void ExpectTheObservation(std::size_t at_least_strips) {
+        ASSERT_GE(file_.strips.size(), at_least_strips);
+        const int carrier = StrongestColumn(snapshot_, 80, 250);
+        const LtdPicture all = korvel_test::Stacked(file_);
+        for (int y = 80; y + 100 <= all.height; y += 100)
+            EXPECT_NEAR(StrongestColumn(all, y, 100), carrier, 2) << "stored rows from " << y;
+        // The frequency scale under the panel does not change during a run
+        // (the store's button at its left does).
+        for (int y = 60; y < 80; ++y)
+            for (int x = 16; x < 640; ++x) ASSERT_EQ(file_.header.At(x, y), snapshot_.At(x, y)) << x << "," << y;
+    }
+
+    korvel_test::TempDir dir_{"korvel-lts"};
+    Picture snapshot_;
+    LongTermFile file_;
+};
+
+// Some 340 lines: the first group, the scroll, then L writes the tail.
+TEST_F(LongTermStoreRun, LStartsTheStoreAndLEndsIt) {
+    Run("wait 1\nkey L\nwait 170\nkey L\nwait 2\n", 400);
+    // Switched off before the second group: the first group and a tail.
+    EXPECT_LT(file_.strips.size(), 8u + 12u);
+    ExpectTheObservation(8 + 1);
+}
+
+// The program's end with the store on writes the tail too.
+TEST_F(LongTermStoreRun, TheProgramsEndClosesTheStore) {
+    Run("wait 1\nkey l\n", 600);
+    ExpectTheObservation(8 + 8 + 1);
+}
+
+}  // namespace
