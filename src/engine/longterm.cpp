@@ -7,6 +7,7 @@
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "platform/Graph.h"
+#include "pointer/Mouse.h"
 
 namespace longterm {
 
@@ -30,7 +31,10 @@ private:
 // record_bytes; the image's own size fits either kind with room to spare.
 void StripRecord(std::int16_t y, std::int16_t rows, std::uint32_t record_bytes) {
     Rtl::HeapBlock block(record_bytes);
+    // A drawn pointer is not part of the observation.
+    Mouse::HideMouse();
     Graph::GetImage(0, y, 639, static_cast<std::int16_t>(y + rows - 1), block.data());
+    Mouse::ShowMouse();
     const CheckedIO checked;
     std::uint32_t written = 0;
     Rtl::BlockWrite(LongTermFile, block.data(), record_bytes, written);

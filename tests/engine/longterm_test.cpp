@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "display/MenuSt.h"
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
@@ -52,18 +51,12 @@ int LineOfRow(const LtdPicture& p, int y) {
 
 class Store : public ProgramTest {
 protected:
+    using ProgramTest::ProgramTest;
+    // The run screen as the program starts it, capture running.
     void SetUp() override {
         ProgramTest::SetUp();
-        korvel_test::StartGraphics();
-        Mouse::InitUnit();
+        korvel_test::StartProgram();
         Rtl::ExitProc = nullptr;
-        WinRol::loadPIF();
-        WinRol::ConfigDataWindow();
-        MenuSt::PlotScale();
-        MenuSt::setdatawindow();
-        FFTUn::FindSB();
-        FFTUn::InputSampleTotal();
-        FFTUn::SetUpDMA();
     }
     void TearDown() override {
         longterm::ResetState();
@@ -136,6 +129,24 @@ TEST_F(Store, OnAndOffAtOnceWritesTheHeaderAndElevenStrips) {
     EXPECT_EQ(file.header.pixels, panel);
     ASSERT_EQ(file.strips.size(), 11u);
     for (const LtdPicture& strip : file.strips) EXPECT_EQ(LineOfRow(strip, 0), kNoLine);
+}
+
+class StoreWithoutDriver : public Store {
+protected:
+    StoreWithoutDriver() : Store({.mouse = false}) {}
+};
+
+// Without a driver the program draws the pointer into the page; the store
+// takes the panel without it.
+TEST_F(StoreWithoutDriver, TheDrawnPointerIsNotStored) {
+    Mouse::HideMouse();
+    const std::vector<std::uint8_t> panel(Screen::VisualPixels(), Screen::VisualPixels() + 640 * 80);
+    Mouse::SetMousePosition(300, 30);
+    Mouse::ShowMouse();
+    ASSERT_NE(std::vector<std::uint8_t>(Screen::VisualPixels(), Screen::VisualPixels() + 640 * 80), panel);
+    PressL();
+    PressL();
+    EXPECT_EQ(Read().header.pixels, panel);
 }
 
 // Before the first flip: one group of lines 0-199, then a tail of rows

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Varibl.h"
 #include "support/LongTermFile.h"
 #include "support/PngRead.h"
 #include "support/Subprocess.h"
@@ -19,12 +20,11 @@ using korvel_test::LongTermFile;
 using korvel_test::LtdPicture;
 using korvel_test::Picture;
 
-// Waterfall colours from weakest to strongest (the program's colour ramp).
-constexpr int kRamp[16] = {0, 8, 1, 9, 3, 11, 7, 6, 5, 13, 2, 10, 12, 4, 14, 15};
-
+// The place of a colour in the waterfall's ramp, weakest first.
 int Strength(int colour) {
+    static const auto ramp = Varibl::State{}.Colors;
     for (int i = 0; i < 16; ++i)
-        if (kRamp[i] == colour) return i;
+        if (ramp[static_cast<std::size_t>(i)] == colour) return i;
     return 0;
 }
 
