@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
+#include "engine/f.h"
 #include "engine/longterm.h"
 #include "platform/Dpmi.h"
 #include "platform/Graph.h"
@@ -131,6 +133,26 @@ TEST_F(Store, OnAndOffAtOnceWritesTheHeaderAndElevenStrips) {
     for (const LtdPicture& strip : file.strips) EXPECT_EQ(LineOfRow(strip, 0), kNoLine);
 }
 
+// The L key (either case) and the panel's button switch the store and clear
+// the screen.
+TEST_F(Store, TheKeyAndThePanelButtonSwitchTheStoreAndClearTheScreen) {
+    const std::vector<std::function<void()>> commands = {
+        [this] { Key("L"); f::serviceKybdCmd(); },
+        [this] { Key("l"); f::serviceKybdCmd(); },
+        [] { MouseFlg = 5; f::serviceClick(); },
+    };
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (const bool on : {true, false}) {
+            Passes(30);
+            commands[i]();
+            EXPECT_EQ(LTS, on);
+            EXPECT_EQ(LineCnt, -1) << "the screen is cleared";
+        }
+        EXPECT_EQ(FileBytes(), 51200u + 11 * 16000u);
+    }
+}
+
 class StoreWithoutDriver : public Store {
 protected:
     StoreWithoutDriver() : Store({.mouse = false}) {}
@@ -229,15 +251,30 @@ INSTANTIATE_TEST_SUITE_P(StopPoints, LongRun,
                                            RunCase{true, 262}, RunCase{true, 457}, RunCase{true, 664},
                                            RunCase{true, 1300}));
 
-// The file cannot be created: the program ends through the error exit
-// instead of observing without a store.
-TEST_F(ProgramTest, AStoreThatCannotBeCreatedEndsTheProgram) {
-    std::filesystem::create_directory(Dir() / "lngtrm01.ltd");
+struct FailCase {
+    const char* what;
+    std::int16_t error;
+};
+
+class StoreFailure : public ProgramTest, public ::testing::WithParamInterface<FailCase> {};
+
+// A store that cannot be created or written ends the program through the
+// error exit instead of observing without it.
+TEST_P(StoreFailure, EndsTheProgram) {
+    const auto path = Dir() / "lngtrm01.ltd";
+    if (GetParam().error == Rtl::AccessDenied)
+        std::filesystem::create_directory(path);
+    else
+        std::filesystem::create_symlink("/dev/full", path);
     korvel_test::StartGraphics();
     const int code = korvel_test::RunAsProgram([] { longterm::LTSflipflop(); });
     Graph::CloseGraph();
-    EXPECT_NE(code, 0);
+    EXPECT_EQ(code, GetParam().error);
     EXPECT_TRUE(Rtl::ErrorAddr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Store, StoreFailure,
+                         ::testing::Values(FailCase{"a directory in the way", Rtl::AccessDenied},
+                                           FailCase{"a full disk", Rtl::WriteFault}));
 
 }  // namespace
