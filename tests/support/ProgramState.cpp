@@ -13,6 +13,7 @@
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
 #include "engine/f.h"
+#include "lookup/cheatun.h"
 #include "measure/dbscale.h"
 #include "measure/syn_unit.h"
 #include "platform/Graph.h"
@@ -45,6 +46,7 @@ void ResetProgramState() {
     azel36::ResetState();
     mylatlon::ResetState();
     RA_DEC::ResetState();
+    cheatun::ResetState();
 }
 
 void StartProgram() {
