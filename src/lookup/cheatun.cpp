@@ -26,10 +26,19 @@ bool OpenOptional(Rtl::TextFile& f, std::string_view name) {
 
 // The call sign of a line or field: its first 10 characters, blanks removed.
 void FormCall(std::string_view field) {
-    std::string c;
+    char c[10];
+    std::size_t n = 0;
     for (char k : field.substr(0, 10))
-        if (k != ' ') c += k;
-    call = c;
+        if (k != ' ') c[n++] = k;
+    call = std::string_view(c, n);
+}
+
+// One line of an open list into s; the buffer lives on, so that a long
+// list costs no allocation a line.
+void ReadListLine() {
+    static std::string line;
+    Rtl::ReadLn(state.listfile, line);
+    s = line;
 }
 
 // One call sign of a list: tested, and shown if it matches. False when the
@@ -178,7 +187,7 @@ void compareEME_WS() {
     nucall = false;
     done = false;
     while (!Rtl::Eof(state.listfile)) {
-        Rtl::ReadLn(state.listfile, s);
+        ReadListLine();
         FormCall(s.view());
         if (!TestCall()) break;
     }
@@ -196,7 +205,7 @@ void compareZORVA() {
     done = false;
     bool going = true;
     while (going && !Rtl::Eof(state.listfile)) {
-        Rtl::ReadLn(state.listfile, s);
+        ReadListLine();
         std::string_view rest = s.view();
         while (going && !rest.empty()) {
             FormCall(rest);
