@@ -7,9 +7,13 @@
 #include <set>
 #include <string>
 
+#include "engine/FFTUn.h"
 #include "engine/Varibl.h"
+#include "engine/f.h"
 #include "lookup/cheatun.h"
+#include "platform/Crt.h"
 #include "platform/Graph.h"
+#include "pointer/Mouse.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -262,6 +266,37 @@ TEST_F(Dialog, BackspaceAsksForANewPatternEscLeaves) {
         EXPECT_EQ(cheatun::origcall, "W2 ");
         EXPECT_EQ(cheatun::callcnt, 1);
     });
+}
+
+// The F key and the Find button open it; after it the pointer is back,
+// capture runs and a grey line marks the row where the waterfall paused.
+TEST_F(Dialog, FKeyAndFindButtonOpenItOverTheRunScreen) {
+    for (const bool button : {false, true}) {
+        korvel_test::ResetProgramState();
+        RunStarted([&] {
+            std::ofstream(Dir() / "EME.WS") << "K1ABC\n";
+            for (int i = 0; i < 12; ++i) f::RunLoopPass();
+            const std::uint64_t header = korvel_test::PageHash(0);
+            Varibl::MouseFlg = button ? 0x4000 : 0;
+            if (!button) Type("f");
+            Type("K1");
+            Key("Enter");
+            Key("Esc");
+            if (button) f::serviceClick();
+            else f::serviceKybdCmd();
+            EXPECT_FALSE(Crt::KeyPressed()) << "the dialog read every key";
+            EXPECT_EQ(cheatun::origcall, "K1 ");
+            EXPECT_EQ(cheatun::callcnt, 1) << "one match and the end marker";
+            EXPECT_NE(FFTUn::DMASelector, 0) << "capture restarted";
+            EXPECT_EQ(Mouse::MouseState, 0) << "pointer shown again";
+            for (int x : {0, 320, 639})
+                EXPECT_EQ(korvel_test::PixelOnPage(0, x, 80 + Varibl::LineCnt), Graph::LightGray) << button;
+            EXPECT_NE(korvel_test::PageHash(0), header) << "only the line is new";
+            Graph::SetColor(Graph::Black);
+            Graph::Line(0, Varibl::LineCnt, 639, Varibl::LineCnt);
+            EXPECT_EQ(korvel_test::PageHash(0), header) << "the screen under the dialog is back";
+        });
+    }
 }
 
 }  // namespace
