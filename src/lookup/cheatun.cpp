@@ -33,12 +33,11 @@ void FormCall(std::string_view field) {
     call = std::string_view(c, n);
 }
 
-// One line of an open list into s; the buffer lives on, so that a long
-// list costs no allocation a line.
-void ReadListLine() {
-    static std::string line;
-    Rtl::ReadLn(state.listfile, line);
-    s = line;
+// One line of the open list into s, through a buffer kept for the whole
+// search, so that a long list costs no allocation a line.
+void ReadListLine(std::string& buffer) {
+    Rtl::ReadLn(state.listfile, buffer);
+    s = buffer;
 }
 
 // One call sign of a list: tested, and shown if it matches. False when the
@@ -186,8 +185,9 @@ void compareEME_WS() {
     FirstChoice = true;
     nucall = false;
     done = false;
+    std::string buffer;
     while (!Rtl::Eof(state.listfile)) {
-        ReadListLine();
+        ReadListLine(buffer);
         FormCall(s.view());
         if (!TestCall()) break;
     }
@@ -204,8 +204,9 @@ void compareZORVA() {
     nucall = false;
     done = false;
     bool going = true;
+    std::string buffer;
     while (going && !Rtl::Eof(state.listfile)) {
-        ReadListLine();
+        ReadListLine(buffer);
         std::string_view rest = s.view();
         while (going && !rest.empty()) {
             FormCall(rest);

@@ -86,6 +86,37 @@ TEST(Fragments, SplitAtBlanksAndCut) {
     EXPECT_EQ(cheatun::group4, "Z9");
 }
 
+// Pattern entry, key by key, as the dialog keeps and shows it.
+struct EntryCase {
+    const char* name;
+    const char* script;  // script lines typed into the entry box
+    const char* origcall;
+    const char* displaycall;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+
+class Entry : public GraphicsProgramTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(Entry, KeepsThePatternAndShowsIt) {
+    const EntryCase& c = GetParam();
+    PlayScript(c.script);
+    cheatun::ListPartial();
+    EXPECT_EQ(cheatun::origcall, c.origcall);
+    EXPECT_EQ(cheatun::displaycall, c.displaycall);
+    EXPECT_EQ(cheatun::done, std::string(c.name) == "EscLeaves");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Entry,
+    ::testing::Values(EntryCase{"BlankShownAsUnderscore", "type K1 AB\nkey Enter\n", "K1 AB ", "K1_AB"},
+                      EntryCase{"LowerCaseTypedUpper", "type k1ab\nkey Enter\n", "K1AB ", "K1AB"},
+                      EntryCase{"ElevenKeepTenShown", "type ABCDEFGHIJK\nkey Enter\n", "ABCDEFGHIJK", "ABCDEFGHIJ"},
+                      EntryCase{"BackspaceTakesTheLast", "type K1X\nkey Backspace\ntype A\nkey Enter\n", "K1A ", "K1A"},
+                      EntryCase{"OtherKeysIgnored", "type %K[1\nkey Tab\nkey Enter\n", "K1 ", "K1"},
+                      EntryCase{"EscLeaves", "type K1\nkey Esc\n", " ", "K1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Searches on a started screen, with the lists in the current directory.
 class Search : public GraphicsProgramTest {
 protected:
