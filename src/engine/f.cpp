@@ -14,6 +14,7 @@
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
 #include "engine/longterm.h"
+#include "lookup/cheatun.h"
 #include "measure/dbscale.h"
 #include "measure/syn_unit.h"
 #include "platform/Crt.h"
@@ -52,6 +53,15 @@ void StepColorLevel(void (*step)()) {
     if (Auto) return;
     step();
     MenuSt::pasteColorLevel();
+}
+
+// The lookup stops and restarts capture itself; the line marks where the
+// waterfall paused.
+void CallLookup() {
+    Mouse::HideMouse();
+    cheatun::start();
+    Graph::Line(0, LineCnt, 639, LineCnt);
+    Mouse::ShowMouse();
 }
 
 // The bias goes to the configuration text too, so that it is kept at exit.
@@ -300,7 +310,7 @@ void serviceKybdCmd() {
     case 'R':
     case 'r': break;  // recording on/off
     case 'F':
-    case 'f': break;  // the call-sign lookup
+    case 'f': CallLookup(); break;
     case 'L':
     case 'l': LongTermStoreOnOff(); break;
     default: break;
@@ -333,7 +343,7 @@ void serviceClick() {
         break;
     case 0x1000: break;  // recording on/off
     case 0x2000: FFTUn::FlipBWswitch(); break;
-    case 0x4000: break;  // the call-sign lookup
+    case 0x4000: CallLookup(); break;
     case 0x8000: Integrate(1); break;
     case 0x8001: Integrate(2); break;
     default: break;  // codes no button gives

@@ -205,8 +205,9 @@ void ReadLn(TextFile& f, std::string& line) {
             Fail(FileNotOpenForInput);
         } else {
             std::FILE* raw = f.handle.get();
+            // One thread owns a file: no stream lock for each character.
             for (;;) {
-                int c = std::getc(raw);
+                int c = getc_unlocked(raw);
                 if (c == EOF) break;
                 if (c == CtrlZ) {
                     std::ungetc(c, raw);  // stays, so Eof sees it

@@ -14,6 +14,7 @@
 #include "engine/WinRol.h"
 #include "engine/f.h"
 #include "engine/longterm.h"
+#include "lookup/cheatun.h"
 #include "measure/dbscale.h"
 #include "measure/syn_unit.h"
 #include "platform/Graph.h"
@@ -47,6 +48,7 @@ void ResetProgramState() {
     azel36::ResetState();
     mylatlon::ResetState();
     RA_DEC::ResetState();
+    cheatun::ResetState();
 }
 
 void StartProgram() {

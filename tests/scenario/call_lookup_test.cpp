@@ -1,0 +1,81 @@
+// The call lookup in the real program, run headless: F, a fragment and
+// Enter list the matching calls of EME.WS, the worked ones in light cyan;
+// Esc gives the run screen back and the waterfall goes on.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "platform/Graph.h"
+#include "support/PngRead.h"
+#include "support/Subprocess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using korvel_test::Picture;
+
+class CallLookup : public ::testing::Test {
+protected:
+    void Run(const std::string& script) {
+        std::ofstream(dir_.Path() / "input.txt") << script;
+        const korvel_test::ProcessResult r = korvel_test::RunProcess(
+            KORVEL_BINARY,
+            {"--headless", "--clock", "sim", "--source", "sim", "--start", "2026-12-22T12:00:00", "--script",
+             "input.txt"},
+            dir_.Path(), 120);
+        ASSERT_FALSE(r.timed_out);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+    }
+
+    Picture Shot(const std::string& name) {
+        Picture picture;
+        EXPECT_TRUE(korvel_test::ReadPng((dir_.Path() / name).string(), picture)) << name;
+        return picture;
+    }
+
+    korvel_test::TempDir dir_{"korvel-call-lookup"};
+};
+
+// The text colours in a rectangle, the panel's grey, black and white left out.
+std::set<int> Ink(const Picture& p, int x1, int y1, int x2, int y2) {
+    std::set<int> colours;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) {
+            const int c = p.At(x, y);
+            if (c != Graph::LightGray && c != Graph::Black && c != Graph::White) colours.insert(c);
+        }
+    return colours;
+}
+
+// Slots 0-4 under the entry box, nine rows apart from y 29.
+std::set<int> Slot(const Picture& p, int slot) { return Ink(p, 15, 29 + 9 * slot + 2, 80, 29 + 9 * slot + 7); }
+
+TEST_F(CallLookup, FragmentAndEnterListMatchesInBothColours) {
+    std::ofstream(dir_.Path() / "EME.WS") << "K1ABC     JOE   FN42\r\nG3XYZ     ANN\r\nW2K1X\r\nK1ZZZ     SAM\r\n";
+    std::ofstream(dir_.Path() / "WORKED.TXT") << "K1ZZZ\r\n";
+    Run("wait 5\nsnapshot before.png\ntype f\nwait 0.7\ntype K1\nkey Enter\nwait 0.2\nsnapshot found.png\n"
+        "key Esc\nwait 0.05\nsnapshot after.png\nwait 3\nsnapshot later.png\nquit\n");
+    const Picture before = Shot("before.png"), found = Shot("found.png"), after = Shot("after.png");
+
+    // The dialog over the top left: the raised grey panel, "K1" typed in red.
+    EXPECT_EQ(found.At(0, 0), Graph::White);
+    EXPECT_EQ(found.At(482, 80), Graph::White);
+    EXPECT_EQ(found.At(300, 50), Graph::LightGray);
+    EXPECT_EQ(Ink(found, 11, 11, 95, 19), std::set<int>{Graph::Red});
+    // K1ABC and W2K1X in red, K1ZZZ worked in light cyan, then "-file end-".
+    EXPECT_EQ(Slot(found, 0), std::set<int>{Graph::Red});
+    EXPECT_EQ(Slot(found, 1), std::set<int>{Graph::Red});
+    EXPECT_EQ(Slot(found, 2), std::set<int>{Graph::LightCyan});
+    EXPECT_FALSE(Slot(found, 3).empty());
+    EXPECT_TRUE(Slot(found, 4).empty());
+    EXPECT_TRUE(Ink(found, 110, 11, 470, 75).empty()) << "four matches fill no other column";
+
+    // Closed: the panel and the rows under it are back, and no dialog ink is left.
+    EXPECT_NE(after.At(300, 50), Graph::LightGray);
+    EXPECT_EQ(korvel_test::Region(after, 0, 0, 100, 20), korvel_test::Region(before, 0, 0, 100, 20));
+    EXPECT_EQ(korvel_test::Region(after, 0, 80, 482, 85), korvel_test::Region(before, 0, 80, 482, 85));
+}
+
+}  // namespace
