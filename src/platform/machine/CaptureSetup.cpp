@@ -5,12 +5,12 @@
 #include "platform/backend/Backend.h"
 #include "platform/machine/Machine.h"
 #include "platform/sound/SoundCard.h"
-#include "platform/sound/SourceSpec.h"
+#include "platform/sound/SourceChoice.h"
 
 namespace CaptureSetup {
 namespace {
 
-using Kind = SoundCard::SourceSpec::Kind;
+using Kind = SoundCard::SourceChoice::Kind;
 
 // What --list-devices shows, for a message.
 std::string DeviceListText(const Backend::CaptureList& list) {
@@ -24,14 +24,14 @@ std::string DeviceListText(const Backend::CaptureList& list) {
 }  // namespace
 
 std::unique_ptr<SoundCard::CaptureDevice> OpenFor(const std::string& source) {
-    const auto spec = SoundCard::ParseSource(source);
-    if (!spec || spec->kind != Kind::Live) return nullptr;
+    const auto choice = SoundCard::ParseSource(source);
+    if (!choice || choice->kind != Kind::Live) return nullptr;
     std::string error;
-    auto device = Backend::OpenCapture(spec->name, error);
+    auto device = Backend::OpenCapture(choice->name, error);
     if (device) return device;
     // A device that is not there is a mistake on the command line.
     const std::string which =
-        spec->name.empty() ? "the default capture device" : "capture device \"" + spec->name + "\"";
+        choice->name.empty() ? "the default capture device" : "capture device \"" + choice->name + "\"";
     throw Machine::BootError(
         "--source " + source + ": cannot open " + which + ": " + error + "\n" + DeviceListText(Backend::ListCapture()),
         2);
@@ -47,8 +47,8 @@ int ListDevices() {
 
 int FailureCode(int code, const std::string& source) {
     if (code != 0 || !SoundCard::CaptureFailed()) return code;
-    const auto spec = SoundCard::ParseSource(source);
-    const bool none = spec && spec->kind == Kind::None, live = spec && spec->kind == Kind::Live;
+    const auto choice = SoundCard::ParseSource(source);
+    const bool none = choice && choice->kind == Kind::None, live = choice && choice->kind == Kind::Live;
     std::cerr << "korvel: " << (none ? "no sound card" : "no samples from the sound card") << " (--source " << source
               << ")" << (live ? "; see --list-devices" : "") << '\n';
     return 1;

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "platform/machine/Quote.h"
-#include "platform/sound/SourceSpec.h"
+#include "platform/sound/SourceChoice.h"
 
 namespace Options {
 namespace {

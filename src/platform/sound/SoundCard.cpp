@@ -8,7 +8,7 @@
 #include "platform/sound/LiveSource.h"
 #include "platform/sound/SilenceSource.h"
 #include "platform/sound/SimSource.h"
-#include "platform/sound/SourceSpec.h"
+#include "platform/sound/SourceChoice.h"
 #include "platform/sound/WavSource.h"
 
 namespace SoundCard {
@@ -65,16 +65,16 @@ Watched* watched = nullptr;  // the card's source, while there is a card with on
 bool programmed = false;     // the program has written to the card's or the DMA controller's ports
 PollHook poll_hook = nullptr;
 
-// The source a spec names (null for none); false, saying why, when it
+// The source a choice names (null for none); false, saying why, when it
 // cannot be made.
-bool MakeSource(const std::string& text, const SourceSpec& spec, std::unique_ptr<CaptureDevice> capture,
+bool MakeSource(const std::string& text, const SourceChoice& choice, std::unique_ptr<CaptureDevice> capture,
                 std::unique_ptr<AudioSource>& source, std::string& why) {
-    switch (spec.kind) {
-    case SourceSpec::Kind::None: return true;
-    case SourceSpec::Kind::Silence: source = std::make_unique<SilenceSource>(); return true;
-    case SourceSpec::Kind::Sim: source = std::make_unique<SimSource>(spec.seed); return true;
-    case SourceSpec::Kind::Wav: source = WavSource::Open(spec.name, &why); return source != nullptr;
-    case SourceSpec::Kind::Live:
+    switch (choice.kind) {
+    case SourceChoice::Kind::None: return true;
+    case SourceChoice::Kind::Silence: source = std::make_unique<SilenceSource>(); return true;
+    case SourceChoice::Kind::Sim: source = std::make_unique<SimSource>(choice.seed); return true;
+    case SourceChoice::Kind::Wav: source = WavSource::Open(choice.name, &why); return source != nullptr;
+    case SourceChoice::Kind::Live:
         if (!capture) {
             why = "no capture device was opened for it";
             return false;
@@ -100,9 +100,9 @@ void Install(std::unique_ptr<AudioSource> source) {
 bool Configure(const std::string& source_text, std::unique_ptr<CaptureDevice> capture, std::string* why) {
     Shutdown();
     std::string reason;
-    const auto spec = ParseSource(source_text, &reason);
+    const auto choice = ParseSource(source_text, &reason);
     std::unique_ptr<AudioSource> source;
-    if (!spec || !MakeSource(source_text, *spec, std::move(capture), source, reason)) {
+    if (!choice || !MakeSource(source_text, *choice, std::move(capture), source, reason)) {
         if (why != nullptr) *why = reason;
         return false;
     }

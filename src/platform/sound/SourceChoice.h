@@ -1,4 +1,4 @@
-// SourceSpec: what --source names: the kind of input behind the card, the
+// SourceChoice: what --source names: the kind of input behind the card, the
 // capture device or recording, and the simulated receiver's seed. The one
 // reader of that grammar, for the command line and the card alike.
 #pragma once
@@ -9,7 +9,7 @@
 
 namespace SoundCard {
 
-struct SourceSpec {
+struct SourceChoice {
     enum class Kind { Live, Wav, Sim, Silence, None };
     Kind kind = Kind::Live;
     std::string name;        // live: the device, empty for the default one; wav: the file
@@ -18,6 +18,6 @@ struct SourceSpec {
 
 // Reads live[:DEVICE], wav:FILE, sim[:SEED], silence or none. A malformed
 // text gives nullopt, with what is wrong in `why` when it is given.
-std::optional<SourceSpec> ParseSource(const std::string& text, std::string* why = nullptr);
+std::optional<SourceChoice> ParseSource(const std::string& text, std::string* why = nullptr);
 
 }  // namespace SoundCard

@@ -1,4 +1,4 @@
-#include "platform/sound/SourceSpec.h"
+#include "platform/sound/SourceChoice.h"
 
 #include <charconv>
 
@@ -12,33 +12,33 @@ std::optional<std::string> Argument(const std::string& text, const std::string& 
     return std::nullopt;
 }
 
-std::optional<SourceSpec> Refuse(std::string* why, const char* reason) {
+std::optional<SourceChoice> Refuse(std::string* why, const char* reason) {
     if (why) *why = reason;
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<SourceSpec> ParseSource(const std::string& text, std::string* why) {
-    using Kind = SourceSpec::Kind;
-    if (text == "none") return SourceSpec{Kind::None, {}, {}};
-    if (text == "silence") return SourceSpec{Kind::Silence, {}, {}};
+std::optional<SourceChoice> ParseSource(const std::string& text, std::string* why) {
+    using Kind = SourceChoice::Kind;
+    if (text == "none") return SourceChoice{Kind::None, {}, {}};
+    if (text == "silence") return SourceChoice{Kind::Silence, {}, {}};
     if (auto device = Argument(text, "live")) {
         if (text != "live" && device->empty()) return Refuse(why, "live: needs a device name");
-        return SourceSpec{Kind::Live, *device, {}};
+        return SourceChoice{Kind::Live, *device, {}};
     }
     if (auto file = Argument(text, "wav")) {
         if (file->empty()) return Refuse(why, "wav: needs a file name");
-        return SourceSpec{Kind::Wav, *file, {}};
+        return SourceChoice{Kind::Wav, *file, {}};
     }
     if (auto seed_text = Argument(text, "sim")) {
-        SourceSpec spec{Kind::Sim, {}, 1};
-        if (text == "sim") return spec;
+        SourceChoice choice{Kind::Sim, {}, 1};
+        if (text == "sim") return choice;
         const char* end = seed_text->data() + seed_text->size();
-        auto [stop, error] = std::from_chars(seed_text->data(), end, spec.seed);
+        auto [stop, error] = std::from_chars(seed_text->data(), end, choice.seed);
         if (seed_text->empty() || error != std::errc() || stop != end)
             return Refuse(why, "the seed must be a whole number");
-        return spec;
+        return choice;
     }
     return Refuse(why, "expected live[:DEVICE], wav:FILE, sim[:SEED], silence or none");
 }

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "platform/machine/Options.h"
-#include "platform/sound/SourceSpec.h"
+#include "platform/sound/SourceChoice.h"
 
 namespace {
 
 using SoundCard::ParseSource;
-using Kind = SoundCard::SourceSpec::Kind;
+using Kind = SoundCard::SourceChoice::Kind;
 
-TEST(SourceSpecTest, ReadsEveryKindWithItsNameOrSeed) {
+TEST(SourceChoiceTest, ReadsEveryKindWithItsNameOrSeed) {
     struct Case {
         const char* text;
         Kind kind;
@@ -25,17 +25,17 @@ TEST(SourceSpecTest, ReadsEveryKindWithItsNameOrSeed) {
           Case{"sim:0", Kind::Sim, "", 0}, Case{"sim:18446744073709551615", Kind::Sim, "", UINT64_MAX},
           Case{"silence", Kind::Silence, "", 1}, Case{"none", Kind::None, "", 1}}) {
         SCOPED_TRACE(c.text);
-        const auto spec = ParseSource(c.text);
-        ASSERT_TRUE(spec.has_value());
-        EXPECT_EQ(spec->kind, c.kind);
-        EXPECT_EQ(spec->name, c.name);
+        const auto choice = ParseSource(c.text);
+        ASSERT_TRUE(choice.has_value());
+        EXPECT_EQ(choice->kind, c.kind);
+        EXPECT_EQ(choice->name, c.name);
         if (c.kind == Kind::Sim) {
-            EXPECT_EQ(spec->seed, c.seed);
+            EXPECT_EQ(choice->seed, c.seed);
         }
     }
 }
 
-TEST(SourceSpecTest, MalformedTextsAreRefusedAlikeByTheCommandLineWithAReason) {
+TEST(SourceChoiceTest, MalformedTextsAreRefusedAlikeByTheCommandLineWithAReason) {
     struct Case {
         const char* text;
         const char* why;  // a word of the reason
