@@ -9,6 +9,7 @@
 
 #include "platform/Graph.h"
 #include "support/PngRead.h"
+#include "support/ScriptedRun.h"
 #include "support/Subprocess.h"
 #include "support/TempDir.h"
 
@@ -16,26 +17,14 @@ namespace {
 
 using korvel_test::Picture;
 
-class CallLookup : public ::testing::Test {
+class CallLookup : public ScriptedRun {
 protected:
+    CallLookup() : ScriptedRun("korvel-call-lookup") {}
     void Run(const std::string& script) {
-        std::ofstream(dir_.Path() / "input.txt") << script;
-        const korvel_test::ProcessResult r = korvel_test::RunProcess(
-            KORVEL_BINARY,
-            {"--headless", "--clock", "sim", "--source", "sim", "--start", "2026-12-22T12:00:00", "--script",
-             "input.txt"},
-            dir_.Path(), 120);
+        const korvel_test::ProcessResult r = Play(script);
         ASSERT_FALSE(r.timed_out);
         ASSERT_EQ(r.exit_code, 0) << r.err;
     }
-
-    Picture Shot(const std::string& name) {
-        Picture picture;
-        EXPECT_TRUE(korvel_test::ReadPng((dir_.Path() / name).string(), picture)) << name;
-        return picture;
-    }
-
-    korvel_test::TempDir dir_{"korvel-call-lookup"};
 };
 
 // The text colours in a rectangle, the panel's grey, black and white left out.

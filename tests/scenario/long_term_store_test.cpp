@@ -11,6 +11,7 @@
 #include "engine/Varibl.h"
 #include "support/LongTermFile.h"
 #include "support/PngRead.h"
+#include "support/ScriptedRun.h"
 #include "support/Subprocess.h"
 #include "support/TempDir.h"
 
@@ -44,15 +45,11 @@ int StrongestColumn(const Image& p, int first_row, int rows) {
     return best_x;
 }
 
-class LongTermStoreRun : public ::testing::Test {
+class LongTermStoreRun : public ScriptedRun {
 protected:
+    LongTermStoreRun() : ScriptedRun("korvel-lts") {}
     void Run(const std::string& script, int passes) {
-        std::ofstream(dir_.Path() / "input.txt") << script;
-        const korvel_test::ProcessResult r = korvel_test::RunProcess(
-            KORVEL_BINARY,
-            {"--headless", "--clock", "sim", "--source", "sim", "--start", "2026-12-22T12:00:00", "--snapshot",
-             "out.png", "--script", "input.txt", "--passes", std::to_string(passes)},
-            dir_.Path(), 120);
+        const korvel_test::ProcessResult r = Play(script, {"--snapshot", "out.png", "--passes", std::to_string(passes)});
         ASSERT_FALSE(r.timed_out);
         ASSERT_EQ(r.exit_code, 0) << r.err;
         ASSERT_TRUE(korvel_test::ReadPng((dir_.Path() / "out.png").string(), snapshot_));
@@ -74,7 +71,6 @@ protected:
             for (int x = 16; x < 640; ++x) ASSERT_EQ(file_.header.At(x, y), snapshot_.At(x, y)) << x << "," << y;
     }
 
-    korvel_test::TempDir dir_{"korvel-lts"};
     Picture snapshot_;
     LongTermFile file_;
 };

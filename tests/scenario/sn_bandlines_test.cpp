@@ -9,6 +9,7 @@
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "support/PngRead.h"
+#include "support/ScriptedRun.h"
 #include "support/ProgramState.h"
 #include "support/Subprocess.h"
 #include "support/TempDir.h"
@@ -19,26 +20,18 @@ using korvel_test::Picture;
 using korvel_test::ProcessResult;
 using korvel_test::Region;
 
-class SNScenario : public ::testing::Test {
+class SNScenario : public ScriptedRun {
 protected:
+    SNScenario() : ScriptedRun("korvel-sn") {}
     ProcessResult Run(const std::string& script) {
-        std::ofstream(dir_.Path() / "input.txt") << script;
-        const std::vector<std::string> args = {"--headless", "--clock", "sim", "--source", "sim", "--start",
-                                               "2026-12-22T12:00:00", "--script", "input.txt"};
-        ProcessResult r = korvel_test::RunProcess(KORVEL_BINARY, args, dir_.Path(), 120);
+        ProcessResult r = Play(script);
         EXPECT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0) << r.err;
         EXPECT_EQ(r.out.find("Exit Error"), std::string::npos) << r.out;
         return r;
     }
 
-    Picture Snapshot(const std::string& name) {
-        Picture picture;
-        EXPECT_TRUE(korvel_test::ReadPng((dir_.Path() / name).string(), picture)) << name;
-        return picture;
-    }
-
-    korvel_test::TempDir dir_{"korvel-sn"};
+    Picture Snapshot(const std::string& name) { return Shot(name); }
 };
 
 int CountColour(const Picture& p, int x1, int y1, int x2, int y2, int colour) {
