@@ -125,6 +125,10 @@ struct State {
     bool SaveWAV = false;   // pending selection export
     bool WasInFM = false;   // a selection box was drawn
     bool GIFmode = false;   // playback in progress
+    std::int32_t WAVstart = 0, WAVend = 0;  // screen rows of the selection's top and bottom
+    std::array<std::uint8_t, 4096> SoundBuffer{};  // one block on its way to or from a file
+    PStr<12> WavFileName;       // the picture's base name, the export adds ".WAV"
+    bool GifFileSaved = false;  // the last screen save was given a name
 
     // ---- configuration texts
     std::array<PStr<10>, 19> p{};   // [1..18]; element 0 unused
@@ -243,6 +247,11 @@ inline auto& CircleAroundOnce = state.CircleAroundOnce;
 inline auto& SoundFileLimit = state.SoundFileLimit;
 inline auto& SaveWAV = state.SaveWAV;
 inline auto& WasInFM = state.WasInFM;
+inline auto& WAVstart = state.WAVstart;
+inline auto& WAVend = state.WAVend;
+inline auto& SoundBuffer = state.SoundBuffer;
+inline auto& WavFileName = state.WavFileName;
+inline auto& GifFileSaved = state.GifFileSaved;
 inline auto& GIFmode = state.GIFmode;
 
 inline auto& p = state.p;
