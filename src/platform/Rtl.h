@@ -206,6 +206,27 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 enum class FileMode { Closed, Input, Output, InOut };
 
+// A file written beside the one it replaces (RewriteWhole): Close puts it in
+// place in one step; dropped without a successful Close it is removed, so the
+// old file stays as it was. Platform only.
+class NewFile {
+public:
+    NewFile() = default;
+    NewFile(std::string temp_host, std::string target_host);
+    NewFile(NewFile&& other) noexcept;
+    NewFile& operator=(NewFile&& other) noexcept;
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile();
+    bool Pending() const { return !temp_host_.empty(); }
+    // Renames the new file over the target; false (and the new file gone) on failure.
+    bool PutInPlace();
+    void Discard();
+
+private:
+    std::string temp_host_, target_host_;
+};
+
 // A text file: lines written end with CR LF; either line end is read, and a
 // Ctrl-Z ends the text as it did under DOS.
 struct TextFile {
@@ -213,6 +234,7 @@ struct TextFile {
     FileHandle handle;
     FileMode mode = FileMode::Closed;
     bool assigned = false;
+    NewFile replacing;  // set by RewriteWhole until Close
 };
 
 // An untyped file with a record size of 1 byte.
@@ -223,11 +245,16 @@ struct File {
     FileMode mode = FileMode::Closed;
     bool assigned = false;
     Direction last = Direction::None;  // a stdio stream needs a seek between read and write
+    NewFile replacing;  // set by RewriteWhole until Close
 };
 
 void Assign(TextFile& f, std::string_view dos_name);
 void Reset(TextFile& f);    // open for reading
 void Rewrite(TextFile& f);  // create (replacing) for writing
+// Rewrite for a file that must be written whole: the new text goes to a file
+// beside the old one, which Close puts in its place in one step. A crash, a
+// kill or a write error before Close leaves the old file as it was.
+void RewriteWhole(TextFile& f);
 void Append(TextFile& f);   // open for writing at the end
 void ReadLn(TextFile& f, std::string& line);
 template <std::size_t N>
@@ -245,6 +272,7 @@ void Erase(TextFile& f);
 void Assign(File& f, std::string_view dos_name);
 void Reset(File& f);    // open an existing file for reading and writing
 void Rewrite(File& f);  // create, replacing an existing file
+void RewriteWhole(File& f);  // as for text files: in place at Close, or not at all
 void BlockRead(File& f, void* buffer, std::uint32_t count, std::uint32_t& result);
 void BlockWrite(File& f, const void* buffer, std::uint32_t count, std::uint32_t& result);
 void Seek(File& f, std::int32_t position);

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "platform/machine/Drives.h"
+#include "platform/machine/NewFile.h"
 #include "platform/Rtl.h"
 
 namespace Rtl {
@@ -84,6 +85,22 @@ template <typename F>
 void CloseQuietly(F& f) {
     f.handle.reset();
     f.mode = FileMode::Closed;
+    f.replacing.Discard();
+}
+
+// The stream of a file to be written whole, created beside its target.
+template <typename F>
+FileHandle OpenWhole(F& f, std::int16_t& error) {
+    error = 0;
+    const std::string host = Host(f.name);
+    if (host.empty()) {
+        error = PathNotFound;
+        return {};
+    }
+    int err = 0;
+    FileHandle handle(OpenBeside(host, f.replacing, err));
+    if (!handle) error = ErrorOf(err, host);
+    return handle;
 }
 
 template <typename F>
@@ -123,7 +140,11 @@ void CloseFile(F& f) {
         const bool writing = f.mode != FileMode::Input;
         std::FILE* raw = f.handle.release();
         f.mode = FileMode::Closed;
-        if (std::fclose(raw) != 0 && writing) Fail(WriteFault);
+        // A whole file goes in place only if no write to it ever failed.
+        const bool synced = !f.replacing.Pending() || (!std::ferror(raw) && FinishWriting(raw));
+        if ((std::fclose(raw) != 0 || !synced) && writing) Fail(WriteFault);
+        if (Blocked()) f.replacing.Discard();  // the old file stays
+        else if (!f.replacing.PutInPlace()) Fail(WriteFault);
     }
     Check();
 }
@@ -134,7 +155,7 @@ bool OpenText(TextFile& f, const char* stdio_mode, FileMode mode) {
     if (!Ready(f)) return false;
     CloseQuietly(f);
     std::int16_t error;
-    f.handle = Open(f.name, stdio_mode, error);
+    f.handle = stdio_mode == nullptr ? OpenWhole(f, error) : Open(f.name, stdio_mode, error);
     if (error) {
         Fail(error);
         return false;
@@ -170,6 +191,11 @@ void Reset(TextFile& f) {
 
 void Rewrite(TextFile& f) {
     OpenText(f, "wb", FileMode::Output);
+    Check();
+}
+
+void RewriteWhole(TextFile& f) {
+    OpenText(f, nullptr, FileMode::Output);
     Check();
 }
 
@@ -302,17 +328,25 @@ void Reset(File& f) {
     Check();
 }
 
-void Rewrite(File& f) {
+namespace {
+
+void Create(File& f, bool whole) {
     if (Ready(f)) {
         CloseQuietly(f);
         f.last = File::Direction::None;
         std::int16_t error;
-        f.handle = Open(f.name, "w+b", error);
+        f.handle = whole ? OpenWhole(f, error) : Open(f.name, "w+b", error);
         if (error) Fail(error);
         else f.mode = FileMode::InOut;
     }
     Check();
 }
+
+}  // namespace
+
+void Rewrite(File& f) { Create(f, false); }
+
+void RewriteWhole(File& f) { Create(f, true); }
 
 void BlockRead(File& f, void* buffer, std::uint32_t count, std::uint32_t& result) {
     result = 0;

@@ -5,6 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "TempDir.h"
 #include "platform/Rtl.h"
 
@@ -139,6 +143,75 @@ TEST_F(RtlFilesTest, RewriteReplacesAnExistingFile) {
     EXPECT_EQ(Rtl::FileSize(f), 0);
     Rtl::Close(f);
     EXPECT_EQ(fs::file_size(dir_ / "old.bin"), 0u);
+}
+
+// Names in the directory, hidden ones included.
+std::vector<std::string> Entries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(RtlFilesTest, AWholeFileReplacesTheOldOneOnlyWhenClosed) {
+    Put("CONFIG.KVL", "old\r\n");
+    Rtl::TextFile t;
+    Rtl::Assign(t, "CONFIG.KVL");
+    Rtl::RewriteWhole(t);
+    Rtl::WriteLn(t, "new");
+    EXPECT_EQ(Slurp("CONFIG.KVL"), "old\r\n") << "the old file stays while the new one is written";
+    Rtl::Close(t);
+    EXPECT_EQ(Slurp("CONFIG.KVL"), "new\r\n");
+
+    Rtl::File b;  // a binary file whose header is written last
+    Rtl::Assign(b, "NAME.WAV");
+    Rtl::RewriteWhole(b);
+    std::uint32_t done = 0;
+    Rtl::BlockWrite(b, "....data", 8, done);
+    Rtl::Seek(b, 0);
+    Rtl::BlockWrite(b, "HEAD", 4, done);
+    EXPECT_FALSE(fs::exists(dir_ / "NAME.WAV"));
+    Rtl::Close(b);
+    EXPECT_EQ(Slurp("NAME.WAV"), "HEADdata");
+    EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"CONFIG.KVL", "NAME.WAV"}));
+}
+
+TEST_F(RtlFilesTest, AWholeFileLeftUnclosedLeavesTheOldOneAndNoTrace) {
+    Put("CONFIG.KVL", "old\r\n");
+    Rtl::TextFile t;
+    Rtl::Assign(t, "CONFIG.KVL");
+    Rtl::RewriteWhole(t);
+    Rtl::WriteLn(t, "half");
+    Rtl::Assign(t, "CONFIG.KVL");  // dropped, as a run-time error would drop it
+    EXPECT_EQ(Slurp("CONFIG.KVL"), "old\r\n");
+    EXPECT_EQ(Entries(dir_), std::vector<std::string>{"CONFIG.KVL"});
+}
+
+// 0 when writing PIC.GIF whole past a 64-byte file size limit was a write fault.
+int WriteBeyondAFileSizeLimit() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 64;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Rtl::IOCheck = false;
+    Rtl::File f;
+    Rtl::Assign(f, "PIC.GIF");
+    Rtl::RewriteWhole(f);
+    const std::string block(4096, 'p');
+    std::uint32_t done = 0;
+    Rtl::BlockWrite(f, block.data(), 4096, done);
+    const std::int16_t write_error = Rtl::IOResult();
+    Rtl::Close(f);
+    const std::int16_t close_error = Rtl::IOResult();
+    return write_error == Rtl::WriteFault || close_error == Rtl::WriteFault ? 0 : 1;
+}
+
+TEST_F(RtlFilesTest, AWholeFileThatCannotBeWrittenKeepsTheOldOne) {
+    Put("PIC.GIF", "old picture");
+    // A file size limit stands in for a full disk; the child reports the error it saw.
+    EXPECT_EXIT(std::exit(WriteBeyondAFileSizeLimit()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Slurp("PIC.GIF"), "old picture");
+    EXPECT_EQ(Entries(dir_), std::vector<std::string>{"PIC.GIF"});
 }
 
 TEST_F(RtlFilesTest, EraseRemovesTheFile) {

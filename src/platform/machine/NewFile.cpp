@@ -1,0 +1,99 @@
+// Rtl: files written whole. The new file is created beside the one it
+// replaces under a hidden name and renamed over it when it is closed, so the
+// old file is either kept whole or replaced whole.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+
+#include "platform/machine/NewFile.h"
+
+namespace Rtl {
+
+NewFile::NewFile(std::string temp_host, std::string target_host)
+    : temp_host_(std::move(temp_host)), target_host_(std::move(target_host)) {}
+
+NewFile::NewFile(NewFile&& other) noexcept
+    : temp_host_(std::move(other.temp_host_)), target_host_(std::move(other.target_host_)) {
+    other.temp_host_.clear();
+}
+
+NewFile& NewFile::operator=(NewFile&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        temp_host_ = std::move(other.temp_host_);
+        target_host_ = std::move(other.target_host_);
+        other.temp_host_.clear();
+    }
+    return *this;
+}
+
+NewFile::~NewFile() { Discard(); }
+
+void NewFile::Discard() {
+    if (temp_host_.empty()) return;
+    unlink(temp_host_.c_str());
+    temp_host_.clear();
+}
+
+bool NewFile::PutInPlace() {
+    if (temp_host_.empty()) return true;
+    const bool moved = std::rename(temp_host_.c_str(), target_host_.c_str()) == 0;
+    if (!moved) {
+        Discard();
+        return false;
+    }
+    temp_host_.clear();
+    // The rename itself reaches the disk with the directory.
+    const std::size_t slash = target_host_.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target_host_.substr(0, slash));
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+    return true;
+}
+
+std::FILE* OpenBeside(const std::string& target_host, NewFile& pending, int& err) {
+    err = 0;
+    struct stat st {};
+    if (stat(target_host.c_str(), &st) == 0) {
+        // DOS would not overwrite a read-only file or a directory.
+        if (S_ISDIR(st.st_mode) || access(target_host.c_str(), W_OK) != 0) {
+            err = EACCES;
+            return nullptr;
+        }
+    }
+    const std::size_t slash = target_host.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "" : target_host.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target_host : target_host.substr(slash + 1);
+    static std::mt19937 pick{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = dir + "." + base + "." + std::to_string(pick() % 1000000) + ".new";
+        // 0666 less the umask, as an ordinary created file gets.
+        const int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            err = errno;
+            return nullptr;
+        }
+        std::FILE* f = fdopen(fd, "w+b");
+        if (f == nullptr) {
+            err = errno;
+            close(fd);
+            unlink(temp.c_str());
+            return nullptr;
+        }
+        pending = NewFile(temp, target_host);
+        return f;
+    }
+    err = EEXIST;
+    return nullptr;
+}
+
+bool FinishWriting(std::FILE* f) { return std::fflush(f) == 0 && fsync(fileno(f)) == 0; }
+
+}  // namespace Rtl
