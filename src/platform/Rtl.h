@@ -170,6 +170,16 @@ int RunProgram(void (*body)());
 // whole heap (blocks still held stay counted).
 void ResetRunTime();
 
+// ---------------------------------------------------------------- parameters
+
+// The program's parameters as the run time handed them over: ParamStr(0) is
+// the program's own file as a DOS name ("Y:\KORVEL.EXE"), ParamStr(1..) its
+// parameters; beyond ParamCount the text is empty.
+std::uint16_t ParamCount();
+std::string ParamStr(std::uint16_t index);
+// Platform only: set by the machine before the program starts.
+void SetParams(std::string program, std::vector<std::string> params);
+
 // ---------------------------------------------------------------- files
 
 // Run-time error numbers of the original run time.
