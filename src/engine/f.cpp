@@ -8,6 +8,7 @@
 
 #include "astro/Timeadj.h"
 #include "astro/azel36.h"
+#include "display/Frame.h"
 #include "display/MenuSt.h"
 #include "engine/FFTLIB.h"
 #include "engine/FFTUn.h"
@@ -16,6 +17,7 @@
 #include "engine/longterm.h"
 #include "lookup/cheatun.h"
 #include "measure/dbscale.h"
+#include "media/SoundRec.h"
 #include "measure/syn_unit.h"
 #include "platform/Crt.h"
 #include "platform/Speaker.h"
@@ -77,6 +79,12 @@ void OnBothPages(void (*draw)()) {
     draw();
     Graph::SetActivePage(static_cast<std::uint16_t>(view));
     draw();
+}
+
+// Ctrl-PrtSc: the box leaves its readout behind; a clear screen tidies up.
+void MeasuringBox() {
+    Frame::FrameMaker(1);
+    WinRol::ClearScreen_s();
 }
 
 // L and its panel code: every store starts with an empty waterfall.
@@ -180,7 +188,7 @@ void StartUp() {
     Graph::SetVisualPage(0);
     Graph::SetActivePage(0);
     IsThereAMouse();
-    // The record ring file is opened here once the record buffer is in.
+    SoundRec::OpenSoundFile();
 }
 
 // ---------------------------------------------------------------- run loop
@@ -283,7 +291,7 @@ void serviceKybdCmd() {
         case 0x2D: leaveprgm = true; break;       // Alt-X
         case 0x82: AdjustAudioLvl(); break;       // Alt-minus
         case 0x83: Calibrate(); break;            // Alt-=
-        case 0x72: break;                         // Ctrl-PrtSc: the selection box test
+        case 0x72: MeasuringBox(); break;         // Ctrl-PrtSc
         case 0x77:                                // Ctrl-Home
             if (LineCnt < 244) LineCnt = 245;
             break;
@@ -308,7 +316,7 @@ void serviceKybdCmd() {
     case 'b': BumpBiasUp(); break;
     case 'B': BumpBiasDn(); break;
     case 'R':
-    case 'r': break;  // recording on/off
+    case 'r': SoundRec::CkAutoRecord(); break;
     case 'F':
     case 'f': CallLookup(); break;
     case 'L':
@@ -341,7 +349,7 @@ void serviceClick() {
         MenuSt::ColorMethodButton();
         Mouse::ShowMouse();
         break;
-    case 0x1000: break;  // recording on/off
+    case 0x1000: SoundRec::CkAutoRecord(); break;
     case 0x2000: FFTUn::FlipBWswitch(); break;
     case 0x4000: CallLookup(); break;
     case 0x8000: Integrate(1); break;

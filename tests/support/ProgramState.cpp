@@ -7,6 +7,7 @@
 #include "astro/RA_DEC.h"
 #include "astro/azel36.h"
 #include "astro/mylatlon.h"
+#include "display/Frame.h"
 #include "display/MenuSt.h"
 #include "display/ScrnUn.h"
 #include "engine/FFTUn.h"
@@ -16,6 +17,7 @@
 #include "engine/longterm.h"
 #include "lookup/cheatun.h"
 #include "measure/dbscale.h"
+#include "media/SoundRec.h"
 #include "measure/syn_unit.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
@@ -40,6 +42,7 @@ void ResetProgramState() {
     longterm::ResetState();
     MenuSt::ResetState();
     ScrnUn::ResetState();
+    Frame::ResetState();
     syn_unit::ResetState();
     Mouse::ResetState();
     MOUSESUB::ResetState();
@@ -49,6 +52,7 @@ void ResetProgramState() {
     mylatlon::ResetState();
     RA_DEC::ResetState();
     cheatun::ResetState();
+    SoundRec::ResetState();
 }
 
 void StartProgram() {
