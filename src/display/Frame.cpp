@@ -17,6 +17,18 @@ using namespace Varibl;
 
 namespace {
 
+// State no other module uses: where the drag began and where the pointer
+// was at the box's last move.
+struct Local {
+    std::int16_t anchorX = 0, anchorY = 0;
+    std::int16_t pointerX = 0, pointerY = 0;
+};
+Local local;
+auto& anchorX = local.anchorX;
+auto& anchorY = local.anchorY;
+auto& pointerX = local.pointerX;
+auto& pointerY = local.pointerY;
+
 Rtl::HeapBlock Take(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
     Rtl::HeapBlock block(Graph::ImageSize(x1, y1, x2, y2));
     Graph::GetImage(x1, y1, x2, y2, block.data());
@@ -36,11 +48,22 @@ void OrderCorners() {
     if (static_cast<std::uint16_t>(holdY) > static_cast<std::uint16_t>(lastYY)) std::swap(holdY, lastYY);
 }
 
-// The box goes from its old corners to the pointer.
+// Both corners at the pointer: a drag starts here.
+void StartBox() {
+    holdX = lastXX = anchorX = pointerX = Mouse::MouseX;
+    holdY = lastYY = anchorY = pointerY = Mouse::MouseY;
+}
+
+// The box goes from where the drag began to the pointer. The original kept
+// the ordered corners only and moved the bottom right one to the pointer,
+// so a box dragged up or left shrank to the pointer as soon as it rested:
+// here the drag's start stays fixed.
 void MoveBoxToPointer() {
     ReplaceArea(holdX, holdY, lastXX, lastYY);
-    lastXX = Mouse::MouseX;
-    lastYY = Mouse::MouseY;
+    holdX = anchorX;
+    holdY = anchorY;
+    lastXX = pointerX = Mouse::MouseX;
+    lastYY = pointerY = Mouse::MouseY;
     OrderCorners();
     SaveArea(holdX, holdY, lastXX, lastYY);
     writelines(holdX, holdY, lastXX, lastYY);
@@ -60,7 +83,10 @@ void ReadoutValue(std::int16_t y, std::int16_t value) {
 
 }  // namespace
 
-void ResetState() { state = {}; }
+void ResetState() {
+    state = {};
+    local = {};
+}
 
 void FrameMaker(std::int16_t tsk) {
     Graph::SetViewPort(0, 0, Graph::GetMaxX(), Graph::GetMaxY(), true);
@@ -87,8 +113,7 @@ void FrameMaker(std::int16_t tsk) {
 
 void MakeBox() {
     std::int16_t threshold = 5;
-    holdX = lastXX = Mouse::MouseX;
-    holdY = lastYY = Mouse::MouseY;
+    StartBox();
     SaveWAV = false;
     ClearClick();
     SaveArea(holdX, holdY, lastXX, lastYY);
@@ -96,8 +121,8 @@ void MakeBox() {
         Mouse::ReadMouse();
         if (Mouse::MouseButtons == 0) break;
         // Above the waterfall only a sideways move counts.
-        const bool moved = std::abs(Mouse::MouseX - lastXX) > threshold ||
-                           (std::abs(Mouse::MouseY - lastYY) > threshold && Mouse::MouseY >= 80);
+        const bool moved = std::abs(Mouse::MouseX - pointerX) > threshold ||
+                           (std::abs(Mouse::MouseY - pointerY) > threshold && Mouse::MouseY >= 80);
         if (!moved) continue;
         WasInFM = true;
         threshold = 1;
@@ -135,14 +160,13 @@ void TestBox() {
         while (!Mouse::MouseClicked);
         if (RightButtonDown()) right_seen = true;
         ClearClick();
-        holdX = lastXX = Mouse::MouseX;
-        holdY = lastYY = Mouse::MouseY;
+        StartBox();
         XYparams();
         SaveArea(holdX, holdY, lastXX, lastYY);
         for (;;) {
             Mouse::ReadMouse();
             if (Mouse::MouseButtons == 0) break;
-            if (Mouse::MouseX == lastXX && Mouse::MouseY == lastYY) continue;
+            if (Mouse::MouseX == pointerX && Mouse::MouseY == pointerY) continue;
             if (RightButtonDown()) right_seen = true;
             Mouse::HideMouse();
             MoveBoxToPointer();
