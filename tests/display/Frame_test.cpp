@@ -9,6 +9,7 @@
 #include "display/Frame.h"
 #include "display/ScrnUn.h"
 #include "engine/Varibl.h"
+#include "engine/f.h"
 #include "platform/Graph.h"
 #include "platform/machine/Script.h"
 #include "pointer/Mouse.h"
@@ -150,6 +151,18 @@ TEST_F(Box, TheMeasuringBoxEndsOnARightClickAndPutsTheHeaderBack) {
         EXPECT_EQ(changed_outside_readout, 0);
         EXPECT_GT(readout_white, 0) << "the corner values";
         EXPECT_NE(PageHash(0), before);
+    });
+}
+
+TEST_F(Box, CtrlPrtScMeasuresThenClearsTheScreen) {
+    RunStarted([&] {
+        Varibl::LineCnt = 100;
+        PlayScript("wait 0.05\nclick right 300 200\n");
+        Key("Ctrl-PrtSc");
+        f::serviceKybdCmd();
+        EXPECT_TRUE(Script::Finished());
+        EXPECT_EQ(Frame::task, 1);
+        EXPECT_EQ(Varibl::LineCnt, -1) << "cleared";
     });
 }
 
