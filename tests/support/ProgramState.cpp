@@ -16,6 +16,7 @@
 #include "engine/longterm.h"
 #include "lookup/cheatun.h"
 #include "measure/dbscale.h"
+#include "media/dgif.h"
 #include "measure/syn_unit.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
@@ -49,6 +50,7 @@ void ResetProgramState() {
     mylatlon::ResetState();
     RA_DEC::ResetState();
     cheatun::ResetState();
+    dgif::ResetState();
 }
 
 void StartProgram() {
