@@ -18,6 +18,7 @@
 #include "lookup/cheatun.h"
 #include "measure/dbscale.h"
 #include "media/SoundRec.h"
+#include "media/dgif.h"
 #include "measure/syn_unit.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
@@ -53,6 +54,7 @@ void ResetProgramState() {
     RA_DEC::ResetState();
     cheatun::ResetState();
     SoundRec::ResetState();
+    dgif::ResetState();
 }
 
 void StartProgram() {
