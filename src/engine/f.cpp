@@ -18,6 +18,7 @@
 #include "lookup/cheatun.h"
 #include "measure/dbscale.h"
 #include "media/SoundRec.h"
+#include "media/ngif.h"
 #include "measure/syn_unit.h"
 #include "platform/Crt.h"
 #include "platform/Speaker.h"
@@ -79,6 +80,16 @@ void OnBothPages(void (*draw)()) {
     draw();
     Graph::SetActivePage(static_cast<std::uint16_t>(view));
     draw();
+}
+
+// F2 and its panel code: the picture and, with recording on and a name
+// given, the whole ring as its audio, with capture halted around the copy.
+void SavePicture() {
+    ngif::SaveTheImage();
+    if (!AutoRecord || !GifFileSaved) return;
+    FFTUn::PauseDMA();
+    SoundRec::SaveWAVFile(1, 270);
+    FFTUn::ContinueDMA();
 }
 
 // Ctrl-PrtSc: the box leaves its readout behind; a clear screen tidies up.
@@ -196,11 +207,12 @@ void StartUp() {
 void RunLoopPass() {
     FFTUn::WaitforInput();
     if (SaveWAV) {
-        // The picture (SaveTheImage) and, when it was written, the audio
-        // (SavePartWavFile) are saved here once those exports are in.
+        // A confirmed selection: its picture and, when one was written, the audio behind its rows.
+        ngif::SaveTheImage();
+        if (GifFileSaved) SoundRec::SavePartWavFile();
         SaveWAV = false;
         Graph::SetViewPort(0, 0, Graph::GetMaxX(), Graph::GetMaxY(), true);
-        // The screen under the selection box is put back here once the box is in.
+        Frame::ReplaceFinalWindow();
         Mouse::HideMouse();
         MenuSt::setdatawindow();
         Graph::SetColor(Graph::LightGray);
@@ -280,7 +292,7 @@ void serviceKybdCmd() {
         keystroke = Crt::ReadKey();
         switch (static_cast<std::uint8_t>(keystroke)) {
         case 0x3B: break;  // F1: the setup menu
-        case 0x3C: break;  // F2: save the picture (and the record ring)
+        case 0x3C: SavePicture(); break;  // F2
         case 0x3D: break;  // F3: the file browser
         case 0x3F: FilterManipulation(); break;
         case 0x40: NextWindowFilter(); break;
@@ -334,7 +346,7 @@ void serviceClick() {
         syn_unit::Process();
         FFTUn::SetUpDMA();
         break;
-    case 4: break;  // save the picture (and the record ring)
+    case 4: SavePicture(); break;
     case 5: LongTermStoreOnOff(); break;
     case 8: break;  // the file browser
     case 0x10: break;  // F4: no command

@@ -20,10 +20,12 @@
 #include <vector>
 #include <cstring>
 
+#include "display/Frame.h"
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "engine/f.h"
 #include "media/SoundRec.h"
+#include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "support/ProgramState.h"
 
@@ -406,6 +408,79 @@ TEST_F(RecordSwitch, KeysAndButtonToggleAndTheClearRestartsTheRing) {
             EXPECT_EQ(Rtl::FilePos(SoundRec::SoundFile), step.pos) << step.how;
             EXPECT_EQ(Varibl::LineCnt, -1) << "the screen was cleared";
         }
+    });
+}
+
+}  // namespace
+
+namespace {
+
+// F2 and the F2 button: the picture, and with recording on its audio.
+struct SaveCase {
+    const char* name;
+    bool recording;
+    bool button;      // the panel's F2 rather than the key
+    const char* typed;  // empty: ESC at the prompt
+    bool gif, wav;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
+class SavePicture : public ProgramTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SavePicture, PictureAndWithRecordingTheRing) {
+    const SaveCase& c = GetParam();
+    RunStarted([&] {
+        Varibl::AutoRecord = c.recording;
+        Record(0, 10);
+        if (c.button) Varibl::MouseFlg = 4;
+        else Key("F2");
+        if (*c.typed) Type(c.typed);
+        Key(*c.typed ? "Enter" : "Esc");
+        if (c.button) f::serviceClick();
+        else f::serviceKybdCmd();
+        EXPECT_EQ(fs::exists(Dir() / "NAME.gif"), c.gif);
+        EXPECT_EQ(fs::exists(Dir() / "NAME.WAV"), c.wav);
+        if (c.wav) ExpectLibsndfileReads(Dir() / "NAME.WAV", 10 * Block);
+        EXPECT_EQ(Rtl::FilePos(SoundRec::SoundFile), 10 * Block);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SavePicture,
+    ::testing::Values(SaveCase{"RecordingF2", true, false, "name", true, true},
+                      SaveCase{"RecordingButton", true, true, "name", true, true},
+                      SaveCase{"NotRecording", false, false, "name", true, false},
+                      SaveCase{"EscWritesNothing", true, false, "", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A confirmed selection is saved at the top of the next pass, and its box
+// comes off the screen.
+class SelectionSave : public ProgramTest {};
+
+TEST_F(SelectionSave, TheRunLoopSavesAConfirmedSelection) {
+    RunStarted([&] {
+        Varibl::AutoRecord = true;
+        Record(0, 40);
+        Varibl::LineCnt = 100;
+        const int under = korvel_test::PixelOnPage(0, 300, 82);
+        Graph::SetViewPort(0, 0, 639, 349, true);
+        Frame::holdX = 200, Frame::holdY = 82, Frame::lastXX = 400, Frame::lastYY = 93;
+        Frame::SaveArea(200, 82, 400, 93);
+        Frame::writelines(200, 82, 400, 93);
+        Varibl::WAVstart = 82;
+        Varibl::WAVend = 93;
+        Varibl::SaveWAV = true;
+        Type("sel");
+        Key("Enter");
+        f::RunLoopPass();
+        EXPECT_FALSE(Varibl::SaveWAV);
+        ASSERT_TRUE(fs::exists(Dir() / "SEL.gif"));
+        const auto wav = ReadAll(Dir() / "SEL.WAV");
+        EXPECT_EQ(BlockIds(wav), Ids(1, 10));
+        ExpectLibsndfileReads(Dir() / "SEL.WAV", 10 * Block);
+        EXPECT_EQ(korvel_test::PixelOnPage(0, 300, 82), under) << "the box is off";
+        EXPECT_EQ(korvel_test::PixelOnPage(0, 300, 80 + 99), Graph::LightGray) << "the row marker";
     });
 }
 
