@@ -7,6 +7,7 @@
 #include "astro/RA_DEC.h"
 #include "astro/azel36.h"
 #include "astro/mylatlon.h"
+#include "display/Frame.h"
 #include "display/MenuSt.h"
 #include "display/ScrnUn.h"
 #include "engine/FFTUn.h"
@@ -16,6 +17,7 @@
 #include "engine/longterm.h"
 #include "lookup/cheatun.h"
 #include "measure/dbscale.h"
+#include "media/SoundRec.h"
 #include "media/dgif.h"
 #include "measure/syn_unit.h"
 #include "platform/Graph.h"
@@ -41,6 +43,7 @@ void ResetProgramState() {
     longterm::ResetState();
     MenuSt::ResetState();
     ScrnUn::ResetState();
+    Frame::ResetState();
     syn_unit::ResetState();
     Mouse::ResetState();
     MOUSESUB::ResetState();
@@ -50,6 +53,7 @@ void ResetProgramState() {
     mylatlon::ResetState();
     RA_DEC::ResetState();
     cheatun::ResetState();
+    SoundRec::ResetState();
     dgif::ResetState();
 }
 
