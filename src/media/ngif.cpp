@@ -9,6 +9,7 @@
 
 #include "display/MenuSt.h"
 #include "engine/Varibl.h"
+#include "engine/f.h"
 #include "measure/dbscale.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
@@ -389,13 +390,8 @@ void SaveTheImage() {
     Mouse::HideMouse();
     if (bndlimit) dbscale::TakeOffBndLines();
     picsave();
-    MenuSt::FrontHdrViewport();
-    Graph::ClearViewPort();
-    MenuSt::operationgraphics();
-    MenuSt::setdatawindow();
-    if (AzElFlag) NewTimeWritten = true;
-    Graph::SetColor(Graph::LightGray);
-    Graph::Line(0, LineCnt, Graph::GetMaxX(), LineCnt);
+    // The header drawn again and the current line marked, as after Esc.
+    f::serviceESC();
     if (bndlimit) dbscale::PutBackBndLines();
     Graph::SetColor(Graph::Yellow);
     Mouse::ShowMouse();

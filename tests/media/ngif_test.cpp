@@ -13,6 +13,7 @@
 #include "GifOracle.h"
 #include "display/MenuSt.h"
 #include "engine/Varibl.h"
+#include "measure/dbscale.h"
 #include "media/ngif.h"
 #include "platform/Graph.h"
 #include "platform/machine/ToneLog.h"
@@ -341,6 +342,31 @@ TEST_F(RunScreenSave, SavesTheRunScreenAndDrawsTheHeaderAgain) {
         EXPECT_EQ(after[(80 + 120) * 640 + 300], Graph::LightGray) << "the marker line at LineCnt";
         EXPECT_EQ(Graph::GetColor(), Graph::Yellow);
         EXPECT_FALSE(MenuSt::menuup);
+    });
+}
+
+TEST_F(RunScreenSave, BandLinesStayOutOfThePictureAndComeBack) {
+    RunStarted([&] {
+        const auto plain = korvel_test::PageIndices(0);
+        Varibl::bndlimit = true;
+        dbscale::getbndlinemem();  // lines at x 30 (yellow) and 600 (white)
+        const auto with_lines = korvel_test::PageIndices(0);
+        ASSERT_NE(with_lines, plain);
+        Type("band");
+        Key("Enter");
+        ngif::SaveTheImage();
+        const GifPicture picture = Decoded(Dir() / "BAND.gif");
+        for (int y = 80; y < 330; ++y)
+            for (int x : {30, 600}) {
+                const auto at = static_cast<std::size_t>(y * 640 + x);
+                ASSERT_EQ(picture.indices[at], plain[at]) << "picture at " << x << ", " << y;
+            }
+        const auto after = korvel_test::PageIndices(0);
+        for (int y = 100; y < 330; ++y)
+            for (int x : {30, 600}) {
+                const auto at = static_cast<std::size_t>(y * 640 + x);
+                ASSERT_EQ(after[at], with_lines[at]) << "screen at " << x << ", " << y;
+            }
     });
 }
 
