@@ -6,6 +6,7 @@
 # fuzzer finds is kept in the build folder, never in the source tree.
 #   KORVEL_FUZZ_SECONDS  time per target (default 20)
 #   KORVEL_FUZZ_BUILD    build folder (default build-fuzz)
+#   KORVEL_FUZZ_DRIVER=1 the mutation driver even where clang is installed
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${KORVEL_FUZZ_SECONDS:-20}"
@@ -17,7 +18,7 @@ for source in "$root"/fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets" >&2; exit 1; }
 
 libfuzzer=OFF
-if command -v clang++ >/dev/null 2>&1 &&
+if [ "${KORVEL_FUZZ_DRIVER:-0}" != 1 ] && command -v clang++ >/dev/null 2>&1 &&
    echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
    clang++ -x c++ -fsanitize=fuzzer -o /dev/null - >/dev/null 2>&1; then
   libfuzzer=ON
