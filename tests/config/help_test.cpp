@@ -56,6 +56,7 @@ TEST_F(HelpRows, Item18OfAThirteenLineFileIsEmpty) {
 }
 
 TEST_F(HelpRows, MissingFileGivesNoHelp) {
+    Rtl::SetParams("C:\\NOWHERE\\KORVEL.EXE", {});
     Rows rows{"x", "x", "x"};
     EXPECT_FALSE(Config::ReadHelpRows(1, rows));
     EXPECT_EQ(rows, (Rows{"", "", ""}));
@@ -85,7 +86,6 @@ TEST_F(HelpRows, FallsBackToTheCopyBesideTheProgram) {
     EXPECT_EQ(Read(1), (Rows{"from", "the", "program"}));
     WriteHelp("local\r\n");  // the current directory's file comes first
     EXPECT_EQ(Read(1), (Rows{"", "", "local"}));
-    Rtl::SetParams("", {});
 }
 
 }  // namespace
