@@ -80,9 +80,13 @@ protected:
             if (Lit(page, item) > 0) lit += static_cast<char>('0' + item);
         return lit;
     }
+    // A snapshot the script took; a missing one reads as no colour at all.
     korvel_test::Picture Shot(const std::string& name) {
         korvel_test::Picture shot;
-        EXPECT_TRUE(korvel_test::ReadPng((Dir() / name).string(), shot)) << name;
+        if (!korvel_test::ReadPng((Dir() / name).string(), shot)) {
+            ADD_FAILURE() << name << " was not taken";
+            shot = {640, 350, std::vector<int>(640 * 350, -1)};
+        }
         return shot;
     }
     std::string SnapshotLine(const std::string& name) { return "snapshot " + (Dir() / name).string() + "\n"; }
