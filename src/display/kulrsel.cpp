@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 5> kItems{"", "Background", "Data", "Head
 
 bool Within(std::int16_t v, std::int16_t lo, std::int16_t hi) { return v >= lo && v <= hi; }
 
-// The help button beside the panel: the pointer's x, the click's y.
+// The help button beside the panel, by the x given and the click's y.
 bool OnHelpButton(std::int16_t x) { return Within(x, 483, 511) && Within(Mouse::ClickMouseY, 250, 267); }
 
 // The item whose text covers row y: the first choice wants the text's own
@@ -166,7 +166,7 @@ void ServiceClick() {
     std::int16_t item = 0;
     for (;;) {
         Mouse::ReadMouse();
-        if (Mouse::MouseClicked && OnHelpButton(Mouse::MouseX)) ReadHelpLine(17);
+        if (Mouse::MouseClicked && OnHelpButton(Mouse::ClickMouseX)) ReadHelpLine(17);
         item = ItemOnRow(Mouse::ClickMouseY);
         if (item != 0 && Within(Mouse::MouseX, 405, 470)) break;
     }

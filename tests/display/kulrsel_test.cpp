@@ -9,6 +9,7 @@
 
 #include "display/kulrsel.h"
 #include "engine/Varibl.h"
+#include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "platform/graph/Screen.h"
 #include "platform/machine/Script.h"
@@ -287,9 +288,12 @@ TEST_F(ColourPanel, HelpShowsLineSeventeenAndRedrawsTheButtons) {
     EXPECT_EQ(after.At(456, 240), Graph::Black) << "the arrow's shading";
 }
 
-TEST_F(ColourPanel, HelpButtonDrawsCustGreyWhenNotPressed) {
+// Help asked for before any field is chosen; CUST grey when not pressed.
+TEST_F(ColourPanel, HelpInTheFirstChoiceDrawsCustGreyWhenNotPressed) {
     std::ofstream(Dir() / "KVL.HLP", std::ios::binary) << "only line\r\n";
-    Customize(ClickItem(1) + Click(497, 258) + "wait 0.2\nkey a\n" + ClickItem(4));
+    Customize(Click(497, 258) + "wait 0.2\nkey Up\n" + ClickItem(1) + Click(320 + 15 * 3, kStripY) + ClickItem(4));
+    EXPECT_EQ(bkulr, 3) << "the first choice went on after the help";
+    EXPECT_FALSE(Crt::KeyPressed()) << "both codes of the key that closed the help were read";
     const Pixels s = Screen();
     EXPECT_EQ(s[251 * 640 + 442], Graph::LightGray);
     EXPECT_EQ(s[268 * 640 + 440], Graph::White) << "outline at row 268";
