@@ -10,6 +10,7 @@
 #include "config/Config.h"
 #include "display/MenuSt.h"
 #include "display/ScrnUn.h"
+#include "display/kulrsel.h"
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
@@ -51,6 +52,7 @@ void ResetProgramState() {
     RA_DEC::ResetState();
     cheatun::ResetState();
     Config::ResetState();
+    kulrsel::ResetState();
 }
 
 void StartProgram() {
