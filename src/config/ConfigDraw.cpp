@@ -2,6 +2,7 @@
 #include <array>
 
 #include "config/Config.h"
+#include "display/kulrsel.h"
 #include "engine/Varibl.h"
 #include "platform/Graph.h"
 
@@ -88,8 +89,14 @@ void MenuButtons() {
     Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
 }
 
-void InversePersButton() { CustButton(269, 1, Graph::White); }
+void InversePersButton() {
+    CustButton(269, 1, Graph::White);
+    kulrsel::kulrmode = true;
+}
 
-void NormalPersButton() { CustButton(268, 0, Graph::Black); }
+void NormalPersButton() {
+    CustButton(268, 0, Graph::Black);
+    kulrsel::kulrmode = false;
+}
 
 }  // namespace Config

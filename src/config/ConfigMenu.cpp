@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "config/Config.h"
+#include "display/kulrsel.h"
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
@@ -60,6 +61,7 @@ std::int16_t FieldOfRow(std::int16_t y) {
 // CUST: the colour customisation with the button shown pressed.
 void Customize() {
     Drawn(InversePersButton);
+    kulrsel::startCustomize();
     kulrP[1] = Rtl::Str(bkulr);
     kulrP[2] = Rtl::Str(datkulr);
     kulrP[3] = Rtl::Str(ltrkulr);
@@ -134,6 +136,7 @@ void WorkSysConfig() {
     olddatkulr = datkulr;
     oldltrkulr = ltrkulr;
     RADECSetup();
+    kulrsel::CustomizeDisplay();
     Mouse::ShowMouse();
     stepthruwindows();
     SaveQuestion();
