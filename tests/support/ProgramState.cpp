@@ -8,6 +8,7 @@
 #include "astro/azel36.h"
 #include "astro/mylatlon.h"
 #include "config/Config.h"
+#include "display/Frame.h"
 #include "display/MenuSt.h"
 #include "display/ScrnUn.h"
 #include "display/kulrsel.h"
@@ -18,6 +19,8 @@
 #include "engine/longterm.h"
 #include "lookup/cheatun.h"
 #include "measure/dbscale.h"
+#include "media/SoundRec.h"
+#include "media/dgif.h"
 #include "measure/syn_unit.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
@@ -42,6 +45,7 @@ void ResetProgramState() {
     longterm::ResetState();
     MenuSt::ResetState();
     ScrnUn::ResetState();
+    Frame::ResetState();
     syn_unit::ResetState();
     Mouse::ResetState();
     MOUSESUB::ResetState();
@@ -53,6 +57,8 @@ void ResetProgramState() {
     cheatun::ResetState();
     Config::ResetState();
     kulrsel::ResetState();
+    SoundRec::ResetState();
+    dgif::ResetState();
 }
 
 void StartProgram() {
