@@ -2,7 +2,9 @@
 // the 640 x 350 run screen (engif reads it pixel by pixel from the page and
 // moves its progress marker; giflib encodes a copy in memory) and decoding
 // that file (degif draws every pixel on the page; giflib fills memory).
-// Goal: no slower than giflib.
+// Goal: no slower than giflib. Two more anchors put giflib on the same
+// footing: reading its rows from the page pixel by pixel, and drawing what it
+// decoded pixel by pixel.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
@@ -78,28 +80,45 @@ void BM_engif_run_screen(benchmark::State& state) {
 }
 BENCHMARK(BM_engif_run_screen)->Unit(benchmark::kMillisecond);
 
-void BM_giflib_encode_run_screen(benchmark::State& state) {
-    RunScreen screen;
-    if (!screen.ok()) return state.SkipWithError("no run screen to encode");
+// giflib encoding the screen, its rows taken from `row(y, buffer)`.
+template <typename RowSource>
+void GiflibEncode(benchmark::State& state, RunScreen& screen, RowSource row) {
     const std::string path = screen.Host("GIFLIB.gif");
     GifColorType colours[16];
     for (int i = 0; i < 16; ++i)
         colours[i] = {static_cast<GifByteType>(ngif::SaveRed()[static_cast<std::size_t>(i)]),
                       static_cast<GifByteType>(ngif::SaveGreen()[static_cast<std::size_t>(i)]),
                       static_cast<GifByteType>(ngif::SaveBlue()[static_cast<std::size_t>(i)])};
+    std::vector<GifPixelType> line(640);
     for (auto _ : state) {
         int error = 0;
         GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
         ColorMapObject* map = GifMakeMapObject(16, colours);
         EGifPutScreenDesc(gif, 640, 350, 4, 0, map);
         EGifPutImageDesc(gif, 0, 0, 640, 350, false, nullptr);
-        for (int y = 0; y < 350; ++y) EGifPutLine(gif, &screen.pixels()[static_cast<std::size_t>(y) * 640], 640);
+        for (int y = 0; y < 350; ++y) EGifPutLine(gif, row(y, line.data()), 640);
         GifFreeMapObject(map);
         if (EGifCloseFile(gif, &error) != GIF_OK) state.SkipWithError("giflib failed");
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
+
+void BM_giflib_encode_run_screen(benchmark::State& state) {
+    RunScreen screen;
+    if (!screen.ok()) return state.SkipWithError("no run screen to encode");
+    GiflibEncode(state, screen, [&](int y, GifPixelType*) { return &screen.pixels()[static_cast<std::size_t>(y) * 640]; });
+}
 BENCHMARK(BM_giflib_encode_run_screen)->Unit(benchmark::kMillisecond);
+
+void BM_giflib_encode_run_screen_read_from_page(benchmark::State& state) {
+    RunScreen screen;
+    if (!screen.ok()) return state.SkipWithError("no run screen to encode");
+    GiflibEncode(state, screen, [](int y, GifPixelType* line) {
+        for (std::int16_t x = 0; x < 640; ++x) line[x] = static_cast<GifPixelType>(Graph::GetPixel(x, static_cast<std::int16_t>(y)));
+        return line;
+    });
+}
+BENCHMARK(BM_giflib_encode_run_screen_read_from_page)->Unit(benchmark::kMillisecond);
 
 void BM_degif_run_screen(benchmark::State& state) {
     RunScreen screen;
@@ -109,19 +128,32 @@ void BM_degif_run_screen(benchmark::State& state) {
 }
 BENCHMARK(BM_degif_run_screen)->Unit(benchmark::kMillisecond);
 
-void BM_giflib_decode_run_screen(benchmark::State& state) {
+// giflib decoding the screen save into memory, then `use` of its pixels.
+template <typename Use>
+void GiflibDecode(benchmark::State& state, Use use) {
     RunScreen screen;
     if (!screen.ok() || !screen.Save()) return state.SkipWithError("no screen save to decode");
     const std::string path = screen.Host("BENCH.gif");
-    std::vector<GifPixelType> row(640);
     for (auto _ : state) {
         int error = 0;
         GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
         if (DGifSlurp(gif) != GIF_OK) state.SkipWithError("giflib failed");
-        benchmark::DoNotOptimize(gif->SavedImages[0].RasterBits);
+        use(gif->SavedImages[0].RasterBits);
         DGifCloseFile(gif, &error);
     }
 }
+
+void BM_giflib_decode_run_screen(benchmark::State& state) {
+    GiflibDecode(state, [](const GifByteType* bits) { benchmark::DoNotOptimize(bits); });
+}
 BENCHMARK(BM_giflib_decode_run_screen)->Unit(benchmark::kMillisecond);
+
+void BM_giflib_decode_run_screen_drawn_on_page(benchmark::State& state) {
+    GiflibDecode(state, [](const GifByteType* bits) {
+        for (std::int16_t y = 0; y < 350; ++y)
+            for (std::int16_t x = 0; x < 640; ++x) Graph::PutPixel(x, y, bits[y * 640 + x]);
+    });
+}
+BENCHMARK(BM_giflib_decode_run_screen_drawn_on_page)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -147,9 +147,8 @@ void cl_block() {
     output(clearcode);
 }
 
-void bumppixel() {
-    ++curx;
-    if (curx <= local.stopx) return;
+// The end of a row: the next row, and the progress marker.
+[[gnu::noinline]] void nextrow() {
     curx = local.startx;
     if (local.interlace) {
         NextInterlacedRow(cury, pass, local.starty, local.stopy - local.starty + 1);
@@ -168,7 +167,11 @@ void bumppixel() {
     }
 }
 
-std::int16_t gifnextpixel() {
+inline void bumppixel() {
+    if (++curx > local.stopx) nextrow();
+}
+
+inline std::int16_t gifnextpixel() {
     if (countdown == 0) return -1;
     --countdown;
     const auto index = static_cast<std::int16_t>(Graph::GetPixel(static_cast<std::int16_t>(curx), static_cast<std::int16_t>(cury)));

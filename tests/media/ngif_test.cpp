@@ -66,6 +66,7 @@ struct SaveCase {
     const char* name;
     unsigned seed;  // 0: one colour
     Rect rect;
+    bool interlace = false;
 };
 
 void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
@@ -81,24 +82,33 @@ TEST_P(SavedScreens, DecodeWithGiflibToTheScreensIndices) {
         Noise(c.seed, 12);
     }
     const auto before = korvel_test::PageIndices(0);
-    ASSERT_TRUE(ngif::engif("PART.gif", c.rect.x1, c.rect.y1, c.rect.x2, c.rect.y2, true, false, 0, 4,
+    ASSERT_TRUE(ngif::engif("PART.gif", c.rect.x1, c.rect.y1, c.rect.x2, c.rect.y2, true, c.interlace, 0, 4,
                             ngif::SaveRed(), ngif::SaveGreen(), ngif::SaveBlue()));
     const GifPicture picture = Decoded(Dir() / "PART.gif");
     const int width = c.rect.x2 - c.rect.x1 + 1, height = c.rect.y2 - c.rect.y1 + 1;
     ASSERT_EQ(picture.width, width);
     ASSERT_EQ(picture.height, height);
+    EXPECT_EQ(picture.interlaced, c.interlace);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             ASSERT_EQ(picture.indices[static_cast<std::size_t>(y * width + x)],
                       before[static_cast<std::size_t>((y + c.rect.y1) * 640 + x + c.rect.x1)])
                 << "at " << x << ", " << y;
-    // The progress marker puts every row back but the rectangle's last, left black.
+    // The progress marker puts every row back but one, left black: the
+    // rectangle's last row, or in an interlaced walk the row after its last.
     const auto after = korvel_test::PageIndices(0);
+    std::vector<int> changed;
     for (int y = 0; y < 350; ++y)
         for (int x = 0; x < 640; ++x) {
             const auto at = static_cast<std::size_t>(y * 640 + x);
-            ASSERT_EQ(after[at], y == c.rect.y2 ? 0 : before[at]) << "screen at " << x << ", " << y;
+            if (after[at] == before[at]) continue;
+            ASSERT_EQ(after[at], 0) << "screen at " << x << ", " << y;
+            if (changed.empty() || changed.back() != y) changed.push_back(y);
         }
+    ASSERT_LE(changed.size(), 1u);
+    if (!c.interlace) {
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(after[static_cast<std::size_t>(c.rect.y2 * 640 + x)], 0) << x;
+    }
     if (c.seed == 0 && width == 640) {
         EXPECT_LT(std::filesystem::file_size(Dir() / "PART.gif"), 1000u);
     }
@@ -109,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, SavedScreens,
                                            SaveCase{"flat_full", 0, {0, 0, 639, 349}},
                                            SaveCase{"busy_small", 3, {10, 20, 49, 29}},
                                            SaveCase{"busy_one_row", 5, {100, 200, 300, 200}},
-                                           SaveCase{"flat_small", 0, {600, 340, 639, 349}}),
+                                           SaveCase{"flat_small", 0, {600, 340, 639, 349}},
+                                           SaveCase{"busy_interlaced", 6, {0, 0, 639, 349}, true},
+                                           SaveCase{"busy_interlaced_small", 8, {3, 5, 33, 11}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The image data's codes, read back with the widths a decoder follows.
@@ -275,6 +287,30 @@ TEST_F(ScreenSave, ASaveThatCannotBeWrittenLeavesTheOlderFileAndSaysSo) {
     std::ifstream in(Dir() / "FULL.gif");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "older picture");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir()), {}), 1) << "no half-written file beside it";
+}
+
+// A child killed in the middle of writing the picture: the file size limit's
+// signal, left at its default, ends the process at the first write past it.
+void KilledWhileSaving() {
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 3000;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    SaveScreen("KILLED.gif");
+    std::exit(0);  // not reached when the kill came
+}
+
+TEST_F(ScreenSave, AKillMidWriteLeavesTheOlderFileAndNoHalfPicture) {
+    std::ofstream(Dir() / "KILLED.gif") << "older picture";
+    Noise(4, 2);
+    EXPECT_EXIT(KilledWhileSaving(), ::testing::KilledBySignal(SIGXFSZ), "");
+    std::ifstream in(Dir() / "KILLED.gif");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "older picture");
+    for (const auto& entry : std::filesystem::directory_iterator(Dir())) {
+        const std::string name = entry.path().filename();
+        if (name != "KILLED.gif") {
+            EXPECT_EQ(name[0], '.') << name << ": only a hidden leftover, never a picture's name";
+        }
+    }
 }
 
 TEST_F(ScreenSave, AFileThatCannotBeCreatedFails) {
