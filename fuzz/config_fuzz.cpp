@@ -5,23 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "CrLfLines.h"
 #include "FuzzMachine.h"
 #include "ProgramState.h"
 #include "engine/Varibl.h"
 #include "engine/f.h"
 
 namespace {
-
-std::string ReadConfig() {
-    std::ifstream in("CONFIG.KVL", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void Fail(const char* what) {
     std::fprintf(stderr, "config_fuzz: %s\n", what);
@@ -35,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Varibl::initializeVaribles();
         if (Varibl::RecordDrive < 'A' || Varibl::RecordDrive > 'Z') Fail("record drive is not a letter");
         if (f::SaveConfigData() != 0) Fail("the exit writer could not create the file");
-        const std::string written = ReadConfig();
+        const std::string written = korvel_test::FileText("CONFIG.KVL");
         korvel_test::ResetProgramState();
         Varibl::initializeVaribles();
         f::SaveConfigData();
-        if (ReadConfig() != written) Fail("the written settings do not load back to themselves");
+        if (korvel_test::FileText("CONFIG.KVL") != written) Fail("the written settings do not load back to themselves");
     });
     return 0;
 }

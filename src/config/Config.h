@@ -68,6 +68,9 @@ std::int16_t decWP(std::int16_t WP);
 // Applies field lo as it is left.
 void LeaveField(std::int16_t lo);
 void SaveQuestion();
+// Waits for Y or N (either case) or a click on the save box's Yes or No;
+// true for Yes.
+bool YesOrNo();
 
 // ---- the levels
 void ProcessBbPlusMinus(char ch, std::int16_t WP);
@@ -134,8 +137,11 @@ void ErrorMessage();
 // characters. False when neither file opens; a missing line gives three
 // empty rows.
 bool ReadHelpRows(std::int16_t WP, std::array<std::string, 3>& rows);
-// The help box for item WP over the lower right of the setup page, until a
-// key or a click.
+// The help box over the lower right of the setup page: viewport (320, 235)-
+// (639, 280) cleared, a yellow frame, the rows in light cyan and the prompt
+// under them. The viewport stays on the box.
+void DrawHelpBox(const std::array<std::string, 3>& rows);
+// The help box for item WP, until a key or a click.
 void ReadHelpLine(std::int16_t WP);
 
 }  // namespace Config

@@ -4,7 +4,6 @@
 
 #include "config/Config.h"
 #include "engine/Varibl.h"
-#include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "pointer/Mouse.h"
 
@@ -32,9 +31,6 @@ bool InRange(std::string_view text, std::int16_t lo, std::int16_t hi) {
 }
 
 constexpr std::string_view Digits = "0123456789";
-
-// Y or N in either case, also as the second code of an extended key.
-bool IsYesOrNo(char c) { return c == 'Y' || c == 'y' || c == 'N' || c == 'n'; }
 
 }  // namespace
 
@@ -135,17 +131,7 @@ void ErrorMessage() {
     Graph::OutTextXY(160, 8, "WARNING !!");
     Graph::OutTextXY(160, 25, "ERROR exists in your CONFIG.KVL data !");
     Mouse::ShowMouse();
-    // Any answer will do: the file is written either way.
-    Mouse::MouseClicked = false;
-    for (;;) {
-        Mouse::ReadMouse();
-        if (Mouse::MouseClicked) {
-            Mouse::MouseClicked = false;
-            const std::int16_t x = Mouse::ClickMouseX, y = Mouse::ClickMouseY;
-            if (y >= 252 && y <= 265 && ((x >= 519 && x <= 547) || (x >= 563 && x <= 591))) break;
-        }
-        if (Crt::KeyPressed() && IsYesOrNo(Crt::ReadKey())) break;
-    }
+    YesOrNo();  // any answer will do: the file is written either way
     Mouse::HideMouse();
     Graph::ClearViewPort();
     Graph::SetViewPort(0, 0, Graph::GetMaxX(), Graph::GetMaxY(), true);

@@ -72,13 +72,7 @@ bool ReadHelpRows(std::int16_t WP, std::array<std::string, 3>& rows) {
     return true;
 }
 
-void ReadHelpLine(std::int16_t WP) {
-    std::array<std::string, 3> rows;
-    if (!ReadHelpRows(WP, rows)) {
-        Mouse::ShowMouse();
-        return;
-    }
-    Mouse::HideMouse();
+void DrawHelpBox(const std::array<std::string, 3>& rows) {
     Graph::SetViewPort(320, 235, 639, 280, false);
     Graph::ClearViewPort();
     Graph::SetColor(Graph::Yellow);
@@ -90,6 +84,16 @@ void ReadHelpLine(std::int16_t WP) {
         Graph::OutTextXY(10, static_cast<std::int16_t>(1 + 10 * row), rows[row]);
     Graph::SetColor(Graph::LightGray);
     Graph::OutTextXY(10, 31, "  ( continue with any key or mouse click )");
+}
+
+void ReadHelpLine(std::int16_t WP) {
+    std::array<std::string, 3> rows;
+    if (!ReadHelpRows(WP, rows)) {
+        Mouse::ShowMouse();
+        return;
+    }
+    Mouse::HideMouse();
+    DrawHelpBox(rows);
     WaitKeyOrClick();
     Mouse::HideMouse();
     Graph::SetViewPort(320, 235, 639, 280, false);

@@ -68,26 +68,6 @@ void Customize() {
     Drawn(NormalPersButton);
 }
 
-// Waits for Y or N (either case; the second code of an extended key is
-// tested too) or a click on Yes or No; true for Yes.
-bool AnswerYes() {
-    Mouse::MouseClicked = false;
-    for (;;) {
-        Mouse::ReadMouse();
-        if (Mouse::MouseClicked) {
-            Mouse::MouseClicked = false;
-            const std::int16_t x = Mouse::ClickMouseX, y = Mouse::ClickMouseY;
-            if (Within(y, 252, 265) && Within(x, 519, 547)) return true;
-            if (Within(y, 252, 265) && Within(x, 563, 591)) return false;
-        }
-        if (Crt::KeyPressed()) {
-            const char c = Crt::ReadKey();
-            if (c == 'Y' || c == 'y') return true;
-            if (c == 'N' || c == 'n') return false;
-        }
-    }
-}
-
 // A Yes or No button of the save question.
 void AnswerButton(std::int16_t x1, std::string_view caption) {
     MakeBar(x1, 252, static_cast<std::int16_t>(x1 + 28), 265, 0);
@@ -373,6 +353,24 @@ void IntegMinus() { NewIntegration(-1); }
 
 // ---------------------------------------------------------------- the save question
 
+bool YesOrNo() {
+    Mouse::MouseClicked = false;
+    for (;;) {
+        Mouse::ReadMouse();
+        if (Mouse::MouseClicked) {
+            Mouse::MouseClicked = false;
+            const std::int16_t x = Mouse::ClickMouseX, y = Mouse::ClickMouseY;
+            if (Within(y, 252, 265) && Within(x, 519, 547)) return true;
+            if (Within(y, 252, 265) && Within(x, 563, 591)) return false;
+        }
+        if (Crt::KeyPressed()) {
+            const char c = Crt::ReadKey();  // an extended key's second code is tested too
+            if (c == 'Y' || c == 'y') return true;
+            if (c == 'N' || c == 'n') return false;
+        }
+    }
+}
+
 void SaveQuestion() {
     Mouse::HideMouse();
     MakeBar(381, 245, 599, 273, 0);
@@ -385,7 +383,7 @@ void SaveQuestion() {
     AnswerButton(563, "No");
     FullScreen();
     Mouse::ShowMouse();
-    if (AnswerYes()) {
+    if (YesOrNo()) {
         FilterConfigData();
         SaveConfigData();  // written even when a check failed
     } else {

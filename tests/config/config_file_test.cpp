@@ -8,13 +8,13 @@
 
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "config/Config.h"
 #include "engine/Varibl.h"
 #include "engine/f.h"
+#include "support/CrLfLines.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -32,22 +32,8 @@ std::string Lines(const std::vector<std::string>& lines) {
 class ConfigFile : public ProgramTest {
 protected:
     void Write(const std::string& text) { std::ofstream(Dir() / "CONFIG.KVL", std::ios::binary) << text; }
-    std::string Read() const {
-        std::ifstream in(Dir() / "CONFIG.KVL", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::vector<std::string> ReadLines() const {
-        std::vector<std::string> lines;
-        std::string text = Read();
-        for (std::size_t at = 0; at < text.size();) {
-            const std::size_t end = text.find("\r\n", at);
-            lines.push_back(text.substr(at, end - at));
-            at = end == std::string::npos ? text.size() : end + 2;
-        }
-        return lines;
-    }
+    std::string Read() const { return korvel_test::FileText(Dir() / "CONFIG.KVL"); }
+    std::vector<std::string> ReadLines() const { return korvel_test::CrLfLines(Dir() / "CONFIG.KVL"); }
     // Line n (1-based) of the file as it is now.
     std::string Line(std::size_t n) const {
         const std::vector<std::string> lines = ReadLines();

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "engine/f.h"
 #include "platform/Graph.h"
 #include "pointer/Mouse.h"
+#include "support/CrLfLines.h"
 #include "support/PngRead.h"
 #include "support/ProgramState.h"
 
@@ -34,20 +34,6 @@ const std::string kTab = "key Tab\nwait 0.02\n";
 const std::string kBackTab = "key Shift-Tab\nwait 0.02\n";
 std::string Click(int x, int y) { return "click left " + std::to_string(x) + " " + std::to_string(y) + "\nwait 0.05\n"; }
 
-std::vector<std::string> FileLines(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    std::vector<std::string> lines;
-    std::string text = s.str();
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find("\r\n", at);
-        lines.push_back(text.substr(at, end - at));
-        at = end == std::string::npos ? text.size() : end + 2;
-    }
-    return lines;
-}
-
 class SetupMenu : public GraphicsProgramTest {
 protected:
     void SetUp() override {
@@ -63,7 +49,7 @@ protected:
         Config::WorkSysConfig();
     }
     std::string Line(std::size_t n) const {
-        const std::vector<std::string> lines = FileLines(Dir() / "CONFIG.KVL");
+        const std::vector<std::string> lines = korvel_test::CrLfLines(Dir() / "CONFIG.KVL");
         return n <= lines.size() ? lines[n - 1] : "<missing>";
     }
     korvel_test::Picture Shot(const std::string& name) {

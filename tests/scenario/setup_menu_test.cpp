@@ -5,12 +5,11 @@
 // screen comes back with the new settings in effect.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/Graph.h"
+#include "support/CrLfLines.h"
 #include "support/PngRead.h"
 #include "support/ScriptedRun.h"
 
@@ -28,19 +27,7 @@ int Count(const Picture& p, int x1, int y1, int x2, int y2, int colour) {
 class SetupMenuRun : public ScriptedRun {
 protected:
     SetupMenuRun() : ScriptedRun("korvel-setup-menu") {}
-    std::vector<std::string> ConfigLines() {
-        std::ifstream in(dir_.Path() / "CONFIG.KVL", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        std::vector<std::string> lines;
-        const std::string text = s.str();
-        for (std::size_t at = 0; at < text.size();) {
-            const std::size_t end = text.find("\r\n", at);
-            lines.push_back(text.substr(at, end - at));
-            at = end == std::string::npos ? text.size() : end + 2;
-        }
-        return lines;
-    }
+    std::vector<std::string> ConfigLines() { return korvel_test::CrLfLines(dir_.Path() / "CONFIG.KVL"); }
 };
 
 constexpr const char* kScript = R"(wait 2
