@@ -14,6 +14,7 @@
 #include "config/Config.h"
 #include "engine/Varibl.h"
 #include "engine/f.h"
+#include "platform/Rtl.h"
 #include "support/CrLfLines.h"
 #include "support/ProgramState.h"
 
@@ -275,6 +276,21 @@ TEST_F(ConfigFile, KilledWriterLeavesAWholeFile) {
         const std::string now = Read();
         ASSERT_TRUE(now == first || now == second) << "round " << round << ": " << now.size() << " bytes";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A CONFIG.KVL that is a directory can be neither read nor replaced: the
+// exit writer reports it and writes nothing; the start-up stops with an I/O error.
+TEST_F(ConfigFile, FileThatCannotBeReplaced) {
+    std::filesystem::create_directory(Dir() / "CONFIG.KVL");
+    EXPECT_EQ(f::SaveConfigData(), Rtl::AccessDenied);
+    EXPECT_TRUE(std::filesystem::is_directory(Dir() / "CONFIG.KVL"));
+    const int code = korvel_test::RunAsProgram([] { f::LoadConfigData(); });
+    EXPECT_EQ(code, Rtl::AccessDenied) << "the default file cannot be made";
+    EXPECT_TRUE(std::filesystem::is_directory(Dir() / "CONFIG.KVL"));
 }
 
 }  // namespace
