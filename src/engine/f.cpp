@@ -8,6 +8,7 @@
 
 #include "astro/Timeadj.h"
 #include "astro/azel36.h"
+#include "config/Config.h"
 #include "display/Frame.h"
 #include "display/MenuSt.h"
 #include "engine/FFTLIB.h"
@@ -268,7 +269,7 @@ void OrderlyShutdown() {
         longterm::CloseLongTermFile();
     }
     FFTUn::CutOffDMA();
-    // The configuration file is written here once it is in.
+    SaveConfigData();  // a file that cannot be created is not an error here
     Graph::RestoreCrtMode();  // Crt::TextMode does not leave graphics mode
     Crt::TextMode(Crt::CO80);
     Crt::ClrScr();
@@ -291,7 +292,7 @@ void serviceKybdCmd() {
     case 0:
         keystroke = Crt::ReadKey();
         switch (static_cast<std::uint8_t>(keystroke)) {
-        case 0x3B: break;  // F1: the setup menu
+        case 0x3B: Config::ConfigSetUp(); break;
         case 0x3C: SavePicture(); break;  // F2
         case 0x3D: break;  // F3: the file browser
         case 0x3F: FilterManipulation(); break;
@@ -339,7 +340,7 @@ void serviceKybdCmd() {
 
 void serviceClick() {
     switch (MouseFlg) {
-    case 1: break;  // the setup menu
+    case 1: Config::ConfigSetUp(); break;
     case 2: WinRol::ClearScreen_s(); break;
     case 3:
         FFTUn::CutOffDMA();

@@ -7,9 +7,11 @@
 #include "astro/RA_DEC.h"
 #include "astro/azel36.h"
 #include "astro/mylatlon.h"
+#include "config/Config.h"
 #include "display/Frame.h"
 #include "display/MenuSt.h"
 #include "display/ScrnUn.h"
+#include "display/kulrsel.h"
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
@@ -53,6 +55,8 @@ void ResetProgramState() {
     mylatlon::ResetState();
     RA_DEC::ResetState();
     cheatun::ResetState();
+    Config::ResetState();
+    kulrsel::ResetState();
     SoundRec::ResetState();
     dgif::ResetState();
 }
