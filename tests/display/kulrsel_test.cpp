@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/MenuSt.h"
 #include "display/kulrsel.h"
 #include "engine/Varibl.h"
 #include "platform/Crt.h"
@@ -159,6 +160,22 @@ INSTANTIATE_TEST_SUITE_P(
                       PickCase{"X335IsColour1", 1, 335, 1}, PickCase{"X559IsColour15", 2, 559, 15},
                       PickCase{"MiddleOfTheStrip", 3, 420, 6}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The colours picked are the run screen's: its Az/El panel is drawn in them.
+TEST_F(ColourPanel, TheRunScreensPanelTakesThePickedColours) {
+    Customize(ClickItem(1) + Click(320 + 15 * 2, kStripY) + ClickItem(2) + Click(320 + 15 * 12, kStripY) +
+              ClickItem(3) + Click(320 + 15 * 15, kStripY) + ClickItem(4));
+    p[1] = "52.0";
+    p[2] = "1.5";
+    MenuSt::MakeAzElFrame();
+    MenuSt::AZELdisplay("123", "45");
+    const Pixels s = Screen();
+    EXPECT_EQ(s[22 * 640 + 605], 2) << "background of the azimuth box";
+    EXPECT_EQ(s[46 * 640 + 605], 2) << "background of the elevation box";
+    EXPECT_GT(Count(s, 15, 604, 1, 638, 8), 0) << "\"az\" in the letter colour";
+    EXPECT_GT(Count(s, 12, 604, 9, 638, 23), 0) << "the azimuth in the data colour";
+    EXPECT_GT(Count(s, 12, 604, 30, 638, 47), 0) << "the elevation in the data colour";
+}
 
 // After a colour, a click on another field moves the highlight and colours
 // nothing; a click on nothing puts the last colour on the current field.
