@@ -12,6 +12,7 @@
 #include "engine/Varibl.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
+#include "platform/Rtl.h"
 #include "platform/graph/Screen.h"
 #include "platform/machine/Script.h"
 #include "pointer/Mouse.h"
@@ -321,6 +322,7 @@ TEST_F(ColourPanel, HelpInTheFirstChoiceDrawsCustGreyWhenNotPressed) {
 // Without KVL.HLP the help button does nothing at all, in the first choice
 // and while colours are picked.
 TEST_F(ColourPanel, HelpWithoutAFileChangesNothing) {
+    Rtl::SetParams("C:\\NOWHERE\\KORVEL.EXE", {});  // no copy beside the program either
     const std::string unchanged = "wait 0.2\n" + SnapshotLine("before.png") + Click(497, 258) + "wait 0.2\n" +
                                   SnapshotLine("after.png");
     Customize(Click(497, 258) + ClickItem(3) + unchanged + Click(320 + 15 * 5, kStripY) + ClickItem(4));
