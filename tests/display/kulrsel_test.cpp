@@ -199,6 +199,23 @@ TEST_F(ColourPanel, AClickOnNothingReappliesTheLastColour) {
         << "a field click leaves the preview";
 }
 
+// While a colour is waited for the pointer stays in the panel; a click
+// pressed beyond it lands on the panel's edge, on nothing. Then the whole
+// screen is the pointer's again.
+TEST_F(ColourPanel, ThePointerIsHeldInThePanelForOneClick) {
+    kulrsel::selkulr = 7;
+    PlayScript(Click(100, 300));
+    kulrsel::whatkulur();
+    EXPECT_EQ(Mouse::ClickMouseX, 319);
+    EXPECT_EQ(Mouse::ClickMouseY, 270);
+    EXPECT_FALSE(kulrsel::NewField);
+    EXPECT_EQ(kulrsel::selkulr, 7);
+    MovePointer(100, 300);
+    Mouse::ReadMouse();
+    EXPECT_EQ(Mouse::MouseX, 100);
+    EXPECT_EQ(Mouse::MouseY, 300);
+}
+
 // Up and Down move the highlight round the four items; "H" and "P" are
 // the same codes; Enter takes the item, and Done ends the choice.
 struct KeysCase {
