@@ -11,7 +11,6 @@
 #include "engine/Varibl.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
-#include "platform/Rtl.h"
 #include "pointer/Mouse.h"
 
 namespace kulrsel {
@@ -48,13 +47,10 @@ void WaitForClickOrKey() {
     while (!Mouse::MouseClicked && !Crt::KeyPressed());
 }
 
-// What the help box covered: the buttons, CUST pressed while this runs,
-// and the arrow above CUST, which this copy fills light grey with its
-// shading in black.
-void HelpBoxButtons() {
-    Config::MenuButtons();
-    if (kulrmode) Config::InversePersButton();
-    Config::MakeArrow();
+// The arrow above CUST as this panel draws it back: filled light grey,
+// shaded in black.
+void LightArrow() {
+    Graph::SetViewPort(0, 0, Graph::GetMaxX(), Graph::GetMaxY(), true);
     constexpr std::array<Graph::PointType, 8> arrow{{{447, 235}, {453, 229}, {459, 235}, {456, 235},
                                                      {456, 245}, {450, 245}, {450, 235}, {447, 235}}};
     Graph::SetColor(Graph::LightGray);
@@ -245,37 +241,23 @@ void ChangeField() {
 }
 
 void ReadHelpLine(std::int16_t WP) {
+    // Asked first so that without help the pointer stays where it is.
     std::array<std::string, 3> rows;
-    // Read before the box is drawn: the file is closed again at once.
     if (!Config::ReadHelpRows(WP, rows)) {
         Mouse::ShowMouse();
         Mouse::MouseClicked = false;
         return;
     }
-    // The pointer goes just below the box, off the text.
+    // The pointer goes just below the box, off its text.
     Mouse::HideMouse();
     Mouse::SetMousePosition(505, 281);
-    Graph::SetViewPort(320, 235, 639, 280, false);
-    Graph::ClearViewPort();
-    Graph::SetColor(Graph::Yellow);
-    Graph::Rectangle(0, 0, 280, 45);
-    Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
-    Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
-    Graph::SetColor(Graph::LightCyan);
-    for (std::size_t row = 0; row < rows.size(); ++row)
-        Graph::OutTextXY(10, static_cast<std::int16_t>(1 + 10 * row), rows[row]);
-    Graph::SetColor(Graph::LightGray);
-    Graph::OutTextXY(10, 31, "  ( continue with any key or mouse click )");
-
-    Mouse::MouseClicked = false;
     Mouse::ShowMouse();
-    WaitForClickOrKey();
-    if (!Mouse::MouseClicked && Crt::ReadKey() == 0) Crt::ReadKey();
+    Config::ReadHelpLine(WP);
 
+    // The setup page's viewer puts back a grey CUST and its own arrow.
     Mouse::HideMouse();
-    Graph::SetViewPort(320, 235, 639, 280, false);
-    Graph::ClearViewPort();
-    HelpBoxButtons();
+    if (kulrmode) Config::InversePersButton();
+    LightArrow();
     Graph::SetFillStyle(Graph::SolidFill, Graph::DarkGray);
     Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
     Graph::SetViewPort(0, 0, Graph::GetMaxX(), Graph::GetMaxY(), true);

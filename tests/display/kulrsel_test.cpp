@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/MenuSt.h"
 #include "display/kulrsel.h"
 #include "engine/Varibl.h"
 #include "platform/Crt.h"
@@ -161,6 +162,22 @@ INSTANTIATE_TEST_SUITE_P(
                       PickCase{"MiddleOfTheStrip", 3, 420, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The colours picked are the run screen's: its Az/El panel is drawn in them.
+TEST_F(ColourPanel, TheRunScreensPanelTakesThePickedColours) {
+    Customize(ClickItem(1) + Click(320 + 15 * 2, kStripY) + ClickItem(2) + Click(320 + 15 * 12, kStripY) +
+              ClickItem(3) + Click(320 + 15 * 15, kStripY) + ClickItem(4));
+    p[1] = "52.0";
+    p[2] = "1.5";
+    MenuSt::MakeAzElFrame();
+    MenuSt::AZELdisplay("123", "45");
+    const Pixels s = Screen();
+    EXPECT_EQ(s[22 * 640 + 605], 2) << "background of the azimuth box";
+    EXPECT_EQ(s[46 * 640 + 605], 2) << "background of the elevation box";
+    EXPECT_GT(Count(s, 15, 604, 1, 638, 8), 0) << "\"az\" in the letter colour";
+    EXPECT_GT(Count(s, 12, 604, 9, 638, 23), 0) << "the azimuth in the data colour";
+    EXPECT_GT(Count(s, 12, 604, 30, 638, 47), 0) << "the elevation in the data colour";
+}
+
 // After a colour, a click on another field moves the highlight and colours
 // nothing; a click on nothing puts the last colour on the current field.
 TEST_F(ColourPanel, AClickOnNothingReappliesTheLastColour) {
@@ -180,6 +197,23 @@ TEST_F(ColourPanel, AClickOnNothingReappliesTheLastColour) {
     EXPECT_EQ(LitItems(AsPixels(field)), "2") << "Data highlighted";
     EXPECT_EQ(CountIn(field, 14, 501, 186, 535, 203), CountIn(colour, 14, 501, 186, 535, 203))
         << "a field click leaves the preview";
+}
+
+// While a colour is waited for the pointer stays in the panel; a click
+// pressed beyond it lands on the panel's edge, on nothing. Then the whole
+// screen is the pointer's again.
+TEST_F(ColourPanel, ThePointerIsHeldInThePanelForOneClick) {
+    kulrsel::selkulr = 7;
+    PlayScript(Click(100, 300));
+    kulrsel::whatkulur();
+    EXPECT_EQ(Mouse::ClickMouseX, 319);
+    EXPECT_EQ(Mouse::ClickMouseY, 270);
+    EXPECT_FALSE(kulrsel::NewField);
+    EXPECT_EQ(kulrsel::selkulr, 7);
+    MovePointer(100, 300);
+    Mouse::ReadMouse();
+    EXPECT_EQ(Mouse::MouseX, 100);
+    EXPECT_EQ(Mouse::MouseY, 300);
 }
 
 // Up and Down move the highlight round the four items; "H" and "P" are
@@ -305,7 +339,7 @@ TEST_F(ColourPanel, HelpInTheFirstChoiceDrawsCustGreyWhenNotPressed) {
 // Without KVL.HLP the help button does nothing at all, in the first choice
 // and while colours are picked.
 TEST_F(ColourPanel, HelpWithoutAFileChangesNothing) {
-    Rtl::SetParams("C:\\NOWHERE\\KORVEL.EXE", {});  // nor one beside the program
+    Rtl::SetParams("C:\\NOWHERE\\KORVEL.EXE", {});  // no copy beside the program either
     const std::string unchanged = "wait 0.2\n" + SnapshotLine("before.png") + Click(497, 258) + "wait 0.2\n" +
                                   SnapshotLine("after.png");
     Customize(Click(497, 258) + ClickItem(3) + unchanged + Click(320 + 15 * 5, kStripY) + ClickItem(4));
