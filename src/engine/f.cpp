@@ -17,6 +17,7 @@
 #include "lookup/cheatun.h"
 #include "measure/dbscale.h"
 #include "measure/syn_unit.h"
+#include "media/WAVGIF.h"
 #include "platform/Crt.h"
 #include "platform/Speaker.h"
 #include "platform/Dos.h"
@@ -77,6 +78,15 @@ void OnBothPages(void (*draw)()) {
     draw();
     Graph::SetActivePage(static_cast<std::uint16_t>(view));
     draw();
+}
+
+// F3 and its panel code: the browser reads and draws for long, so capture
+// stops around it; the run screen comes back cleared.
+void FileBrowser() {
+    FFTUn::CutOffDMA();
+    WAVGIF::WorkWavGif();
+    WinRol::ClearScreen_s();
+    FFTUn::SetUpDMA();
 }
 
 // L and its panel code: every store starts with an empty waterfall.
@@ -273,7 +283,7 @@ void serviceKybdCmd() {
         switch (static_cast<std::uint8_t>(keystroke)) {
         case 0x3B: break;  // F1: the setup menu
         case 0x3C: break;  // F2: save the picture (and the record ring)
-        case 0x3D: break;  // F3: the file browser
+        case 0x3D: FileBrowser(); break;
         case 0x3F: FilterManipulation(); break;
         case 0x40: NextWindowFilter(); break;
         case 0x41: Integrate(1); break;
@@ -328,7 +338,7 @@ void serviceClick() {
         break;
     case 4: break;  // save the picture (and the record ring)
     case 5: LongTermStoreOnOff(); break;
-    case 8: break;  // the file browser
+    case 8: FileBrowser(); break;
     case 0x10: break;  // F4: no command
     case 0x20: FilterManipulation(); break;
     case 0x40: NextWindowFilter(); break;

@@ -17,6 +17,7 @@
 #include "lookup/cheatun.h"
 #include "measure/dbscale.h"
 #include "measure/syn_unit.h"
+#include "media/WAVGIF.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "pointer/DPMIMOUS.h"
@@ -49,6 +50,7 @@ void ResetProgramState() {
     mylatlon::ResetState();
     RA_DEC::ResetState();
     cheatun::ResetState();
+    WAVGIF::ResetState();
 }
 
 void StartProgram() {
