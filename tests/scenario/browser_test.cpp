@@ -1,0 +1,86 @@
+// The file browser in the real program, run headless: F3 lists the run's
+// directory (a long host name under its short alias), Enter on a recording
+// plays it through the waterfall, F3 goes back to the list, Esc gives the
+// run screen back with the waterfall running again.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "platform/Graph.h"
+#include "support/PngRead.h"
+#include "support/ScriptedRun.h"
+
+namespace {
+
+using korvel_test::Picture;
+
+// A recording as the export writes it: 44 header bytes, then `blocks` of a
+// 1024 Hz square wave.
+void WriteRecording(const std::filesystem::path& path, std::uint32_t blocks) {
+    const std::uint32_t n = blocks * 4096;
+    auto le = [](std::uint32_t v, int bytes) {
+        std::string s;
+        for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    std::string b = "RIFF" + le(n + 36, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8192, 4) +
+                    le(8192, 4) + le(1, 2) + le(8, 2) + "data" + le(n, 4);
+    for (std::uint32_t i = 0; i < n; ++i) b += static_cast<char>(i % 8 < 4 ? 168 : 88);
+    std::ofstream(path, std::ios::binary) << b;
+}
+
+class Browser : public ScriptedRun {
+protected:
+    Browser() : ScriptedRun("korvel-browser") {}
+};
+
+bool AnyOf(const Picture& p, int x1, int y1, int x2, int y2, int colour) {
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (p.At(x, y) == colour) return true;
+    return false;
+}
+
+TEST_F(Browser, ListPlayBackAndLeave) {
+    WriteRecording(dir_.Path() / "long_name_file.wav", 100);
+    WriteRecording(dir_.Path() / "moon.WAV", 2);
+    std::ofstream(dir_.Path() / "moon.gif") << "GIF87a";
+    std::string script = "wait 3\nkey F3\nwait 0.5\nsnapshot list.png\n";
+    for (int i = 0; i < 19; ++i) script += "key Shift-F7\n";  // one block a line
+    script += "key Right\nkey Enter\nwait 3\nsnapshot play.png\nkey F3\nwait 0.5\nsnapshot back.png\n"
+              "key Esc\nwait 3\nsnapshot run.png\nquit\n";
+    const korvel_test::ProcessResult r = Play(script);
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Picture list = Shot("list.png"), play = Shot("play.png"), back = Shot("back.png"), run = Shot("run.png");
+
+    // The list: the red title bar, moon in column 1 highlighted, the two
+    // recordings in column 3 in blue.
+    EXPECT_EQ(list.At(5, 35), Graph::Red);
+    EXPECT_EQ(list.At(122, 72), Graph::Red) << "the first highlight";
+    EXPECT_TRUE(AnyOf(list, 74, 65, 120, 71, Graph::White));
+    EXPECT_TRUE(AnyOf(list, 399, 65, 445, 71, Graph::Blue)) << "LONG_N~1";
+    EXPECT_TRUE(AnyOf(list, 399, 75, 445, 81, Graph::Blue)) << "moon";
+    EXPECT_FALSE(AnyOf(list, 399, 85, 445, 91, Graph::Blue));
+
+    // Playback: the run screen's header, the tone's column white down the
+    // 100 lines of the recording and nothing below them.
+    EXPECT_EQ(play.At(231, 19), Graph::LightGray) << "the F3 button";
+    EXPECT_TRUE(AnyOf(play, 113, 39, 240, 47, Graph::White)) << "the file's name";
+    for (int line : {0, 50, 99}) EXPECT_EQ(play.At(380, 80 + line), Graph::White) << line;
+    EXPECT_FALSE(AnyOf(play, 0, 80 + 101, 639, 330, Graph::White)) << "no line past the end";
+
+    // Back in the list, the recording still highlighted.
+    EXPECT_EQ(back.At(395 + 52, 72), Graph::Red);
+    EXPECT_NE(back.At(122, 72), Graph::Red);
+
+    // The run screen again: header drawn, playback's lines gone, the
+    // live waterfall a few lines down.
+    EXPECT_EQ(run.At(231, 19), Graph::LightGray);
+    EXPECT_EQ(run.At(380, 80 + 50), Graph::Black);
+    EXPECT_NE(korvel_test::Region(run, 0, 80, 639, 82), std::vector<int>(640 * 3, Graph::Black)) << "live lines";
+}
+
+}  // namespace
