@@ -120,8 +120,19 @@ std::int32_t Hundredths() {
     return minute * std::int32_t{6000} + second * std::int32_t{100} + sec100;
 }
 
-// True for a press of the right button, which leaves the browser.
-bool RightPress() { return (Mouse::MouseClickButton & Mouse::MouseRightButton) != 0; }
+// One poll of the selection: a pending key goes to WhatKey. True for a
+// click of the left button; the right button sets abort.
+bool PolledLeftClick() {
+    Mouse::ReadMouse();
+    if (Crt::KeyPressed()) WhatKey();
+    if (!Mouse::MouseClicked) return false;
+    Mouse::MouseClicked = false;
+    if ((Mouse::MouseClickButton & Mouse::MouseRightButton) != 0) {
+        abort = true;
+        return false;
+    }
+    return true;
+}
 
 // After a click: a second click on the same entry within half a second
 // opens it. A click elsewhere starts the window again from there.
@@ -132,14 +143,7 @@ void DoubleClickWindow() {
         std::int32_t elapsed = Hundredths() - start;
         if (elapsed < 0) elapsed += 360000;  // the hour turned
         if (elapsed > DoubleClick_hundredths || ch == 13 || abort) return;
-        Mouse::ReadMouse();
-        if (Crt::KeyPressed()) WhatKey();
-        if (!Mouse::MouseClicked) continue;
-        Mouse::MouseClicked = false;
-        if (RightPress()) {
-            abort = true;
-            return;
-        }
+        if (!PolledLeftClick()) continue;
         CkTheMouse();
         if (Mouse::ClickMouseY > 65 && ColNr == col && LineNr == line) {
             ch = 13;
@@ -294,13 +298,7 @@ void SelectFile() {
     }
     Mouse::MouseClicked = false;
     while (ch != 13 && !abort) {
-        Mouse::ReadMouse();
-        if (Crt::KeyPressed()) WhatKey();
-        if (!Mouse::MouseClicked) continue;
-        Mouse::MouseClicked = false;
-        if (RightPress()) {
-            abort = true;
-        } else {
+        if (PolledLeftClick()) {
             CkTheMouse();
             DoubleClickWindow();
         }
