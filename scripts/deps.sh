@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config zlib1g-dev libsdl2-dev libsndfile1-dev libpng-dev console-setup-linux)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev python3-ephem)
+  packages+=(libgif-dev)  # giflib: the GIF oracle of the tests and the benchmark
 fi
 missing=()
 for p in "${packages[@]}"; do

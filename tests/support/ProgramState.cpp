@@ -16,6 +16,7 @@
 #include "engine/longterm.h"
 #include "lookup/cheatun.h"
 #include "measure/dbscale.h"
+#include "media/dgif.h"
 #include "measure/syn_unit.h"
 #include "media/WAVGIF.h"
 #include "platform/Graph.h"
@@ -51,6 +52,7 @@ void ResetProgramState() {
     RA_DEC::ResetState();
     cheatun::ResetState();
     WAVGIF::ResetState();
+    dgif::ResetState();
 }
 
 void StartProgram() {
