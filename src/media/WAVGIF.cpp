@@ -7,6 +7,7 @@
 #include "display/MenuSt.h"
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
+#include "media/GIFvu.h"
 #include "platform/Crt.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"
@@ -378,7 +379,7 @@ void NextWindowFilter() {
 
 void ViewGIFfile() {
     thefile = NameAt(ColNr, LineNr);
-    // The picture viewer is not in yet: nothing is shown.
+    GIFvu::ViewGif(thefile + ".GIF");
 }
 
 }  // namespace WAVGIF

@@ -13,10 +13,12 @@
 #include "engine/Varibl.h"
 #include "engine/f.h"
 #include "media/WAVGIF.h"
+#include "media/dgif.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "platform/machine/ToneLog.h"
 #include "pointer/Mouse.h"
+#include "support/GifOracle.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -351,6 +353,23 @@ TEST_F(Browser, EscDuringPlaybackClosesTheBrowserWhenPlaybackEnds) {
         EXPECT_TRUE(WAVGIF::abort);
         Run_ms(40'000);
         EXPECT_TRUE(Crt::KeyPressed()) << "no list was shown to read the last Esc";
+    });
+}
+
+// A picture taller than the run screen: shown whole in 640 x 480, then the
+// list again on the two 640 x 350 pages.
+TEST_F(Browser, EnterOnAPictureShowsItThenTheListAgain) {
+    RunStarted([&] {
+        std::vector<std::uint8_t> indices(640 * 480);
+        for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint8_t>((i % 640) / 40);
+        ASSERT_TRUE(korvel_test::WriteGif(Dir() / "tall.gif", 640, 480, indices, false));
+        PlayScript("key Enter\nwait 2\nkey x\nwait 1\nkey Esc\n");
+        WAVGIF::WorkWavGif();
+        EXPECT_TRUE(dgif::degifOK) << "decoded to its end";
+        EXPECT_EQ(WAVGIF::thefile, "tall");
+        EXPECT_EQ(Graph::GetGraphMode(), Graph::EGAHi);
+        EXPECT_EQ(Graph::GetMaxY(), 349);
+        EXPECT_FALSE(Crt::KeyPressed()) << "x left the picture, Esc the list";
     });
 }
 

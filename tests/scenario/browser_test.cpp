@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Graph.h"
+#include "support/GifOracle.h"
 #include "support/PngRead.h"
 #include "support/ScriptedRun.h"
 
@@ -81,6 +82,29 @@ TEST_F(Browser, ListPlayBackAndLeave) {
     EXPECT_EQ(run.At(231, 19), Graph::LightGray);
     EXPECT_EQ(run.At(380, 80 + 50), Graph::Black);
     EXPECT_NE(korvel_test::Region(run, 0, 80, 639, 82), std::vector<int>(640 * 3, Graph::Black)) << "live lines";
+}
+
+// Enter on a picture shows it over the whole screen, with the blinking
+// waiting line at the bottom left; a key brings the list back.
+TEST_F(Browser, PictureShownThenTheListAgain) {
+    std::vector<std::uint8_t> indices(640 * 350);
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<std::uint8_t>((i % 640) / 40 ^ (i / 640) / 25);
+    ASSERT_TRUE(korvel_test::WriteGif(dir_.Path() / "stripes.gif", 640, 350, indices, true));
+    const korvel_test::ProcessResult r =
+        Play("wait 2\nkey F3\nwait 0.5\nkey Enter\nwait 2\nsnapshot view.png\nkey x\nwait 0.5\n"
+             "snapshot list.png\nkey Esc\nwait 1\nquit\n");
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Picture view = Shot("view.png"), list = Shot("list.png");
+    int wrong = 0;
+    for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (!(y >= 341 && x <= 184)) wrong += view.At(x, y) != indices[static_cast<std::size_t>(y) * 640 + x];
+    EXPECT_EQ(wrong, 0) << "pixels unlike the picture, outside the waiting line";
+    EXPECT_TRUE(AnyOf(view, 0, 342, 184, 349, Graph::White) || AnyOf(view, 0, 342, 184, 349, Graph::DarkGray));
+    EXPECT_EQ(list.At(5, 35), Graph::Red) << "the list again";
+    EXPECT_EQ(list.At(122, 72), Graph::Red) << "stripes still highlighted";
 }
 
 }  // namespace
