@@ -38,9 +38,11 @@ Rtl::PStr<8> NameAt(std::int16_t col, std::int16_t line) {
     return col <= 2 ? GIFarray[entry] : WAVarray[entry];
 }
 
-// One entry's bar and name; the viewport is the whole screen.
+// One entry's bar and name, on the whole screen: F6, F7 and the colour keys
+// leave the waterfall's viewport behind them.
 void DrawEntry(std::int16_t x, std::int16_t top, std::string_view name, std::uint16_t bar, std::uint16_t text) {
     Mouse::HideMouse();
+    Graph::SetViewPort(0, 0, Graph::GetMaxX(), Graph::GetMaxY(), true);
     Graph::SetFillStyle(Graph::SolidFill, bar);
     Graph::Bar(x, top, static_cast<std::int16_t>(x + 53), static_cast<std::int16_t>(top + 8));
     Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);

@@ -145,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"LeftFromThreeToTwo", 29, 2, {"Right", "Right", "Left"}, 2, 1},
         KeyCase{"LeftFromThreeToOneWithFewPictures", 2, 2, {"Right", "Left", "Tab"}, 1, 2},
         KeyCase{"LeftFromFourToThree", 0, 29, {"Right", "Left"}, 3, 1},
-        KeyCase{"TabInASecondColumnCyclesItsEntries", 30, 0, {"Right", "Tab", "Tab"}, 2, 1}),
+        KeyCase{"TabInASecondColumnCyclesItsEntries", 30, 0, {"Right", "Tab", "Tab"}, 2, 1},
+        KeyCase{"PanelKeysLeaveTheListDrawable", 0, 3, {"F7", "F6", "a", "Tab"}, 3, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Clicks in the list, with Esc to end the selection when they do not.
@@ -410,6 +411,7 @@ TEST_F(Browser, F3AndItsButtonBringTheRunScreenBack) {
             EXPECT_NE(FFTUn::DMASelector, 0) << "capture restarted";
             EXPECT_EQ(Varibl::LineCnt, -1) << "the screen cleared";
             EXPECT_EQ(Mouse::M.MouseAreaY1, 0);
+            EXPECT_EQ(Mouse::MouseState, 0) << "pointer shown again";
             // The header as the run screen draws it: the F3 button's face.
             EXPECT_EQ(korvel_test::PixelOnPage(0, 231, 19), Graph::LightGray);
             f::RunLoopPass();
