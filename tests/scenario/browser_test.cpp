@@ -107,4 +107,15 @@ TEST_F(Browser, PictureShownThenTheListAgain) {
     EXPECT_EQ(list.At(122, 72), Graph::Red) << "stripes still highlighted";
 }
 
+TEST_F(Browser, EmptyDirectorySaysNoFilesFound) {
+    const korvel_test::ProcessResult r =
+        Play("wait 2\nkey F3\nwait 0.5\nsnapshot none.png\nkey x\nwait 2\nsnapshot run.png\nquit\n");
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Picture none = Shot("none.png"), run = Shot("run.png");
+    EXPECT_TRUE(AnyOf(none, 119, 200, 230, 207, Graph::Blue)) << "No files found";
+    EXPECT_TRUE(AnyOf(none, 102, 210, 280, 217, Graph::Blue)) << "any key to continue...";
+    EXPECT_EQ(run.At(231, 19), Graph::LightGray) << "one key: the run screen again";
+}
+
 }  // namespace
