@@ -80,6 +80,7 @@ void PreviousLine() {
     LineNr = static_cast<std::int16_t>(LineNr - 1);
     if (LineNr < 1) LineNr = RowsPerColumn;
     if (LineNr > EntriesIn(ColNr)) LineNr = EntriesIn(ColNr);
+    if (LineNr < 1) LineNr = 1;  // a column emptied since it was highlighted
     MoveHighlight();
 }
 
