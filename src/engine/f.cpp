@@ -8,6 +8,7 @@
 
 #include "astro/Timeadj.h"
 #include "astro/azel36.h"
+#include "display/Frame.h"
 #include "display/MenuSt.h"
 #include "engine/FFTLIB.h"
 #include "engine/FFTUn.h"
@@ -16,6 +17,8 @@
 #include "engine/longterm.h"
 #include "lookup/cheatun.h"
 #include "measure/dbscale.h"
+#include "media/SoundRec.h"
+#include "media/ngif.h"
 #include "measure/syn_unit.h"
 #include "media/WAVGIF.h"
 #include "platform/Crt.h"
@@ -87,6 +90,22 @@ void FileBrowser() {
     WAVGIF::WorkWavGif();
     WinRol::ClearScreen_s();
     FFTUn::SetUpDMA();
+}
+
+// F2 and its panel code: the picture and, with recording on and a name
+// given, the whole ring as its audio, with capture halted around the copy.
+void SavePicture() {
+    ngif::SaveTheImage();
+    if (!AutoRecord || !GifFileSaved) return;
+    FFTUn::PauseDMA();
+    SoundRec::SaveWAVFile(1, 270);
+    FFTUn::ContinueDMA();
+}
+
+// Ctrl-PrtSc: the box leaves its readout behind; a clear screen tidies up.
+void MeasuringBox() {
+    Frame::FrameMaker(1);
+    WinRol::ClearScreen_s();
 }
 
 // L and its panel code: every store starts with an empty waterfall.
@@ -190,7 +209,7 @@ void StartUp() {
     Graph::SetVisualPage(0);
     Graph::SetActivePage(0);
     IsThereAMouse();
-    // The record ring file is opened here once the record buffer is in.
+    SoundRec::OpenSoundFile();
 }
 
 // ---------------------------------------------------------------- run loop
@@ -198,11 +217,12 @@ void StartUp() {
 void RunLoopPass() {
     FFTUn::WaitforInput();
     if (SaveWAV) {
-        // The picture (SaveTheImage) and, when it was written, the audio
-        // (SavePartWavFile) are saved here once those exports are in.
+        // A confirmed selection: its picture and, when one was written, the audio behind its rows.
+        ngif::SaveTheImage();
+        if (GifFileSaved) SoundRec::SavePartWavFile();
         SaveWAV = false;
         Graph::SetViewPort(0, 0, Graph::GetMaxX(), Graph::GetMaxY(), true);
-        // The screen under the selection box is put back here once the box is in.
+        Frame::ReplaceFinalWindow();
         Mouse::HideMouse();
         MenuSt::setdatawindow();
         Graph::SetColor(Graph::LightGray);
@@ -282,7 +302,7 @@ void serviceKybdCmd() {
         keystroke = Crt::ReadKey();
         switch (static_cast<std::uint8_t>(keystroke)) {
         case 0x3B: break;  // F1: the setup menu
-        case 0x3C: break;  // F2: save the picture (and the record ring)
+        case 0x3C: SavePicture(); break;  // F2
         case 0x3D: FileBrowser(); break;
         case 0x3F: FilterManipulation(); break;
         case 0x40: NextWindowFilter(); break;
@@ -293,7 +313,7 @@ void serviceKybdCmd() {
         case 0x2D: leaveprgm = true; break;       // Alt-X
         case 0x82: AdjustAudioLvl(); break;       // Alt-minus
         case 0x83: Calibrate(); break;            // Alt-=
-        case 0x72: break;                         // Ctrl-PrtSc: the selection box test
+        case 0x72: MeasuringBox(); break;         // Ctrl-PrtSc
         case 0x77:                                // Ctrl-Home
             if (LineCnt < 244) LineCnt = 245;
             break;
@@ -318,7 +338,7 @@ void serviceKybdCmd() {
     case 'b': BumpBiasUp(); break;
     case 'B': BumpBiasDn(); break;
     case 'R':
-    case 'r': break;  // recording on/off
+    case 'r': SoundRec::CkAutoRecord(); break;
     case 'F':
     case 'f': CallLookup(); break;
     case 'L':
@@ -336,7 +356,7 @@ void serviceClick() {
         syn_unit::Process();
         FFTUn::SetUpDMA();
         break;
-    case 4: break;  // save the picture (and the record ring)
+    case 4: SavePicture(); break;
     case 5: LongTermStoreOnOff(); break;
     case 8: FileBrowser(); break;
     case 0x10: break;  // F4: no command
@@ -351,7 +371,7 @@ void serviceClick() {
         MenuSt::ColorMethodButton();
         Mouse::ShowMouse();
         break;
-    case 0x1000: break;  // recording on/off
+    case 0x1000: SoundRec::CkAutoRecord(); break;
     case 0x2000: FFTUn::FlipBWswitch(); break;
     case 0x4000: CallLookup(); break;
     case 0x8000: Integrate(1); break;

@@ -225,9 +225,29 @@ void drawstack() {
     while (outcount > 0) addtopixel(outcode[static_cast<std::size_t>(--outcount)]);
 }
 
-bool push(std::uint8_t pixel) {
-    if (outcount >= stacksize) return false;
-    outcode[static_cast<std::size_t>(outcount++)] = pixel;
+// Stacks the string of `code` (the code not yet in the table when it is
+// freecode or beyond); false when it is longer than the stack, which only a
+// broken stream makes.
+bool stackstring() {
+    const std::uint16_t* const pre = prefix.data();
+    const std::uint8_t* const suf = suffix.data();
+    std::uint8_t* const stack = outcode.data();
+    std::int32_t count = 0;
+    curcode = code;
+    if (code >= freecode) {
+        curcode = oldcode;
+        stack[count++] = finchar;
+    }
+    std::int32_t cur = curcode;
+    while (cur > bitmask) {
+        if (count >= stacksize - 1) return false;  // room is kept for the first pixel
+        stack[count++] = suf[cur];
+        cur = pre[cur];
+    }
+    curcode = cur;
+    finchar = static_cast<std::uint8_t>(cur & bitmask);
+    stack[count++] = finchar;
+    outcount = static_cast<std::int16_t>(count);
     return true;
 }
 
@@ -245,19 +265,8 @@ bool decode() {
             finchar = static_cast<std::uint8_t>(code & bitmask);
             addtopixel(finchar);
         } else {
-            curcode = incode = code;
-            bool fits = true;
-            if (code >= freecode) {
-                curcode = oldcode;
-                fits = push(finchar);
-            }
-            while (fits && curcode > bitmask) {
-                fits = push(suffix[static_cast<std::size_t>(curcode)]);
-                curcode = prefix[static_cast<std::size_t>(curcode)];
-            }
-            finchar = static_cast<std::uint8_t>(curcode & bitmask);
-            // A string longer than the stack comes only from a broken stream: stop there.
-            if (!fits || !push(finchar)) return false;
+            incode = code;
+            if (!stackstring()) return false;
             drawstack();
             // A full table takes no more strings.
             if (freecode < tablesize) {

@@ -190,27 +190,29 @@ void compress(std::int16_t init_bits) {
     hshift = 8 - hshift;
     cl_hash(hsize);
     output(clearcode);
+    std::int32_t* const hashes = htab.data();
+    std::uint16_t* const codes = codetab.data();
     for (std::int32_t c = gifnextpixel(); c != -1; c = gifnextpixel()) {
         const std::int32_t fcode = (c << maxbits) + ent;
         std::int32_t i = (c << hshift) ^ ent;
-        bool found = htab[static_cast<std::size_t>(i)] == fcode;
-        if (!found && htab[static_cast<std::size_t>(i)] >= 0) {
+        bool found = hashes[i] == fcode;
+        if (!found && hashes[i] >= 0) {
             const std::int32_t disp = i == 0 ? 1 : hsize - i;
             do {
                 i -= disp;
                 if (i < 0) i += hsize;
-                found = htab[static_cast<std::size_t>(i)] == fcode;
-            } while (!found && htab[static_cast<std::size_t>(i)] > 0);
+                found = hashes[i] == fcode;
+            } while (!found && hashes[i] > 0);
         }
         if (found) {
-            ent = codetab[static_cast<std::size_t>(i)];
+            ent = codes[i];
             continue;
         }
         output(ent);
         ent = c;
         if (free_ent < maxmaxcode) {
-            codetab[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(free_ent++);
-            htab[static_cast<std::size_t>(i)] = fcode;
+            codes[i] = static_cast<std::uint16_t>(free_ent++);
+            hashes[i] = fcode;
         } else {
             cl_block();
         }

@@ -7,6 +7,7 @@
 #include "astro/RA_DEC.h"
 #include "astro/azel36.h"
 #include "astro/mylatlon.h"
+#include "display/Frame.h"
 #include "display/MenuSt.h"
 #include "display/ScrnUn.h"
 #include "engine/FFTUn.h"
@@ -16,6 +17,7 @@
 #include "engine/longterm.h"
 #include "lookup/cheatun.h"
 #include "measure/dbscale.h"
+#include "media/SoundRec.h"
 #include "media/dgif.h"
 #include "measure/syn_unit.h"
 #include "media/WAVGIF.h"
@@ -42,6 +44,7 @@ void ResetProgramState() {
     longterm::ResetState();
     MenuSt::ResetState();
     ScrnUn::ResetState();
+    Frame::ResetState();
     syn_unit::ResetState();
     Mouse::ResetState();
     MOUSESUB::ResetState();
@@ -52,6 +55,7 @@ void ResetProgramState() {
     RA_DEC::ResetState();
     cheatun::ResetState();
     WAVGIF::ResetState();
+    SoundRec::ResetState();
     dgif::ResetState();
 }
 
