@@ -87,11 +87,12 @@ void RecordSample(std::uint8_t sample) {
         CircleAroundOnce = true;
     }
     // A short write (a full disk) is not an error: recording goes on.
+    const bool checking = Rtl::IOCheck;
     Rtl::IOCheck = false;
     std::uint32_t written = 0;
     Rtl::BlockWrite(SoundFile, SoundBuffer.data(), BlockBytes, written);
     Rtl::IOResult();
-    Rtl::IOCheck = true;
+    Rtl::IOCheck = checking;
     SoundBufferCnt = 0;
 }
 

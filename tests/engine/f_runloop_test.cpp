@@ -159,6 +159,7 @@ TEST_F(ProgramTest, AConfirmedSelectionIsTidiedAtTheTopOfThePass) {
     RunStarted([&] {
         LineCnt = 100;
         SaveWAV = true;
+        Key("Esc");  // the picture's name prompt: no name, nothing saved
         f::RunLoopPass();
         EXPECT_FALSE(SaveWAV) << "else every later wait would end at once";
         EXPECT_EQ(korvel_test::PixelOnPage(0, 320, 80 + 99), Graph::LightGray) << "marker above the new line";

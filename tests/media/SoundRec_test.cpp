@@ -322,6 +322,25 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SmallDisk,
                          ::testing::Values(std::pair{"1m", false}, std::pair{"2m", true}),
                          [](const auto& info) { return std::string(info.param.second ? "Enough" : "TooLittle"); });
 
+// Recording on a full disk goes on without an error: the blocks that do not
+// fit are lost, nothing else.
+TEST_F(Ring, AFullDiskWhileRecordingIsNoError) {
+    const pid_t child = fork();
+    if (child == 0) {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 10 * Block + 100;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+        _exit(korvel_test::RunAsProgram([] { Record(0, 20); }));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fs::file_size(Dir() / "Buffer.DAT"), 10u * Block + 100u);
+}
+
 // An export that cannot be finished: the file size limit stops its writes
 // half way, either as a write error or (SIGXFSZ not ignored) as a kill.
 class BrokenExport : public Ring, public ::testing::WithParamInterface<bool> {
