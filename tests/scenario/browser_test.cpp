@@ -118,4 +118,45 @@ TEST_F(Browser, EmptyDirectorySaysNoFilesFound) {
     EXPECT_EQ(run.At(231, 19), Graph::LightGray) << "one key: the run screen again";
 }
 
+// What the run saves, the browser gives back: F2 with recording on writes
+// the picture and the ring's audio; F3 lists both, Enter on the recording
+// plays its blocks a line each, Enter on the picture shows the saved screen.
+TEST_F(Browser, SavedPictureAndRecordingComeBack) {
+    std::string script = "wait 2\nkey r\nwait 20\nkey F2\nwait 0.5\ntype moon\nkey Enter\nwait 3\n"
+                         "key F3\nwait 0.5\nsnapshot list.png\n";
+    for (int i = 0; i < 19; ++i) script += "key Shift-F7\n";
+    script += "key Right\nkey Enter\nwait 3\nsnapshot play.png\nkey F3\nwait 0.5\nkey Left\nkey Enter\n"
+              "wait 3\nsnapshot view.png\nkey x\nwait 0.5\nkey Esc\nwait 1\nquit\n";
+    const korvel_test::ProcessResult r = Play(script);
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto wav = dir_.Path() / "MOON.WAV";
+    ASSERT_TRUE(std::filesystem::exists(wav));
+    ASSERT_TRUE(std::filesystem::exists(dir_.Path() / "MOON.gif"));
+    const auto bytes = std::filesystem::file_size(wav);
+    ASSERT_GT(bytes, 44u);
+    ASSERT_EQ((bytes - 44) % 4096, 0u);
+    const int blocks = static_cast<int>((bytes - 44) / 4096);
+    const Picture list = Shot("list.png"), play = Shot("play.png"), view = Shot("view.png");
+
+    EXPECT_TRUE(AnyOf(list, 74, 65, 120, 71, Graph::White)) << "MOON highlighted among the pictures";
+    EXPECT_TRUE(AnyOf(list, 399, 65, 445, 71, Graph::Blue)) << "MOON among the recordings";
+
+    // One line a block (the S/N trace at the right edge left out), none after.
+    for (int line = 0; line < blocks; ++line)
+        EXPECT_TRUE(AnyOf(play, 0, 80 + line, 590, 80 + line, Graph::Blue)) << "line " << line;
+    EXPECT_FALSE(AnyOf(play, 0, 80 + blocks + 1, 590, 330, Graph::Blue)) << blocks << " blocks";
+
+    // The viewer shows the saved picture as giflib reads it, but for the waiting line.
+    korvel_test::GifPicture saved;
+    std::string error;
+    ASSERT_TRUE(korvel_test::ReadGif(dir_.Path() / "MOON.gif", saved, error)) << error;
+    ASSERT_EQ(saved.width, 640);
+    ASSERT_EQ(saved.height, 350);
+    int wrong = 0;
+    for (int y = 0; y < 341; ++y)
+        for (int x = 0; x < 640; ++x) wrong += view.At(x, y) != saved.indices[static_cast<std::size_t>(y) * 640 + x];
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
