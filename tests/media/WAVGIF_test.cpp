@@ -18,6 +18,7 @@
 #include "platform/Graph.h"
 #include "platform/machine/ToneLog.h"
 #include "pointer/Mouse.h"
+#include "support/ExportedWav.h"
 #include "support/GifOracle.h"
 #include "support/ProgramState.h"
 
@@ -25,19 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A recording as the export writes it: the 44-byte header claiming
-// `claimed` sample bytes, then `samples` bytes of a tone.
-std::string WavBytes(std::uint32_t samples, std::uint32_t claimed) {
-    auto le32 = [](std::uint32_t v) {
-        return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
-    };
-    std::string b = "RIFF" + le32(claimed + 36) + "WAVEfmt " + le32(16);
-    b += std::string("\x01\x00\x01\x00", 4) + le32(8192) + le32(8192) + std::string("\x01\x00\x08\x00", 4);
-    b += "data" + le32(claimed);
-    for (std::uint32_t i = 0; i < samples; ++i) b += static_cast<char>(i % 8 < 4 ? 168 : 88);  // 1024 Hz
-    return b;
-}
+using korvel_test::ExportedWav;
 
 class Browser : public ProgramTest {
 protected:
@@ -48,7 +37,8 @@ protected:
         for (int i = 0; i < n; ++i) Write("p" + std::to_string(100 + i) + ".gif");
     }
     void Recordings(int n, std::uint32_t blocks = 1) {
-        for (int i = 0; i < n; ++i) Write("r" + std::to_string(100 + i) + ".WAV", WavBytes(blocks * 4096, blocks * 4096));
+        for (int i = 0; i < n; ++i)
+            Write("r" + std::to_string(100 + i) + ".WAV", ExportedWav(blocks * 4096, blocks * 4096));
     }
     // The lists drawn, as WorkWavGif shows them before the selection.
     void ShowLists() {
@@ -315,9 +305,9 @@ TEST_P(DamagedRecording, PlaysWhatItCan) {
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedRecording,
     ::testing::Values(DamagedCase{"ShorterThanTheHeader", "RIFF\x10\x00", 0, true},
-                      DamagedCase{"HeaderOnly", WavBytes(0, 0), 0, true},
-                      DamagedCase{"EndsBeforeItsSamples", WavBytes(5000, 8192), 2, true},
-                      DamagedCase{"OddLengthAsItsHeaderSays", WavBytes(5001, 5001), 2, false},
+                      DamagedCase{"HeaderOnly", ExportedWav(0, 0), 0, true},
+                      DamagedCase{"EndsBeforeItsSamples", ExportedWav(5000, 8192), 2, true},
+                      DamagedCase{"OddLengthAsItsHeaderSays", ExportedWav(5001, 5001), 2, false},
                       DamagedCase{"NoHeaderOfOurs", std::string(44, 'x') + std::string(4096, '\x80'), 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

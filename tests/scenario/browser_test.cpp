@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Graph.h"
+#include "support/ExportedWav.h"
 #include "support/GifOracle.h"
 #include "support/PngRead.h"
 #include "support/ScriptedRun.h"
@@ -17,19 +18,8 @@ namespace {
 
 using korvel_test::Picture;
 
-// A recording as the export writes it: 44 header bytes, then `blocks` of a
-// 1024 Hz square wave.
 void WriteRecording(const std::filesystem::path& path, std::uint32_t blocks) {
-    const std::uint32_t n = blocks * 4096;
-    auto le = [](std::uint32_t v, int bytes) {
-        std::string s;
-        for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-        return s;
-    };
-    std::string b = "RIFF" + le(n + 36, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8192, 4) +
-                    le(8192, 4) + le(1, 2) + le(8, 2) + "data" + le(n, 4);
-    for (std::uint32_t i = 0; i < n; ++i) b += static_cast<char>(i % 8 < 4 ? 168 : 88);
-    std::ofstream(path, std::ios::binary) << b;
+    std::ofstream(path, std::ios::binary) << korvel_test::ExportedWav(blocks * 4096, blocks * 4096);
 }
 
 class Browser : public ScriptedRun {
