@@ -12,6 +12,7 @@
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "engine/f.h"
+#include "media/SoundRec.h"
 #include "media/WAVGIF.h"
 #include "media/dgif.h"
 #include "platform/Crt.h"
@@ -383,7 +384,9 @@ TEST_F(Browser, F3AndItsButtonBringTheRunScreenBack) {
         korvel_test::ResetProgramState();
         RunStarted([&] {
             Recordings(1, 2);
+            Varibl::AutoRecord = true;
             for (int i = 0; i < 5; ++i) f::RunLoopPass();
+            ASSERT_EQ(Rtl::FilePos(SoundRec::SoundFile), 5 * 4096) << "five blocks in the ring";
             const std::int16_t level = Varibl::ColorLevel;
             Varibl::FFTcum[300] = 77;
             if (!button) Key("F3");
@@ -400,6 +403,7 @@ TEST_F(Browser, F3AndItsButtonBringTheRunScreenBack) {
             EXPECT_EQ(Varibl::FFTcum[300], 0);
             EXPECT_NE(FFTUn::DMASelector, 0) << "capture restarted";
             EXPECT_EQ(Varibl::LineCnt, -1) << "the screen cleared";
+            EXPECT_EQ(Rtl::FilePos(SoundRec::SoundFile), 0) << "the ring starts again";
             EXPECT_EQ(Mouse::M.MouseAreaY1, 0);
             EXPECT_EQ(Mouse::MouseState, 0) << "pointer shown again";
             // The header as the run screen draws it: the F3 button's face.
