@@ -20,6 +20,7 @@
 #include "measure/dbscale.h"
 #include "measure/syn_unit.h"
 #include "media/SoundRec.h"
+#include "media/WAVGIF.h"
 #include "media/ngif.h"
 #include "platform/Crt.h"
 #include "platform/Speaker.h"
@@ -81,6 +82,15 @@ void OnBothPages(void (*draw)()) {
     draw();
     Graph::SetActivePage(static_cast<std::uint16_t>(view));
     draw();
+}
+
+// F3 and its panel code: the browser reads and draws for long, so capture
+// stops around it; the run screen comes back cleared.
+void FileBrowser() {
+    FFTUn::CutOffDMA();
+    WAVGIF::WorkWavGif();
+    WinRol::ClearScreen_s();
+    FFTUn::SetUpDMA();
 }
 
 // F2 and its panel code: the picture and, with recording on and a name
@@ -294,7 +304,7 @@ void serviceKybdCmd() {
         switch (static_cast<std::uint8_t>(keystroke)) {
         case 0x3B: Config::ConfigSetUp(); break;
         case 0x3C: SavePicture(); break;  // F2
-        case 0x3D: break;  // F3: the file browser
+        case 0x3D: FileBrowser(); break;
         case 0x3F: FilterManipulation(); break;
         case 0x40: NextWindowFilter(); break;
         case 0x41: Integrate(1); break;
@@ -349,7 +359,7 @@ void serviceClick() {
         break;
     case 4: SavePicture(); break;
     case 5: LongTermStoreOnOff(); break;
-    case 8: break;  // the file browser
+    case 8: FileBrowser(); break;
     case 0x10: break;  // F4: no command
     case 0x20: FilterManipulation(); break;
     case 0x40: NextWindowFilter(); break;

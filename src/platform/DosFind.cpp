@@ -1,6 +1,8 @@
 // Dos: directory search with DOS wildcard patterns, 8.3 style: the name and
 // the extension (after the last '.') are matched each on its own; '?' is
-// any one character or none at the end, '*' the rest of the field.
+// any one character or none at the end, '*' the rest of the field. Host
+// names that are no DOS names are listed under their short aliases, and
+// hidden host files (".NAME") not at all.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -72,7 +74,7 @@ void Deliver(SearchRec& s) {
     s.Attr = e.attr;
     s.Time = e.time;
     s.Size = e.size;
-    s.Name = e.name;  // the host's name as it is, cut to 12 characters
+    s.Name = e.name;
     DosError = 0;
 }
 
@@ -91,21 +93,21 @@ void FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& s) {
         return;
     }
     // Hidden, system and directory entries only when asked for; read-only
-    // and archive never keep an entry out.
+    // and archive never keep an entry out. A long host name is matched and
+    // listed under its short alias, which opens the same file again.
     const std::uint8_t special = Hidden | SysFile | Directory | VolumeID;
-    for (const fs::directory_entry& de : fs::directory_iterator(dir, ec)) {
-        const std::string name = de.path().filename().string();
-        if (!NameMatches(name_part, name)) continue;
+    for (const Drives::DosEntry& de : Drives::DosNames(dir)) {
+        if (!NameMatches(name_part, de.dos_name)) continue;
+        const fs::path host = fs::path(dir) / de.host_name;
         struct stat st {};
-        if (stat(de.path().c_str(), &st) != 0) continue;
+        if (stat(host.c_str(), &st) != 0) continue;
         std::uint8_t a = 0;
         if (S_ISDIR(st.st_mode)) a |= Directory;
         else if (S_ISREG(st.st_mode)) a |= Archive;
         else continue;  // devices, pipes and sockets are nothing DOS would list
-        if (name[0] == '.') a |= Hidden;
         if ((st.st_mode & S_IWUSR) == 0) a |= ReadOnly;
         if ((a & special & ~attr) != 0) continue;
-        s.state->entries.push_back({name, a, PackedTime(st.st_mtime),
+        s.state->entries.push_back({de.dos_name, a, PackedTime(st.st_mtime),
                                     static_cast<std::int32_t>(std::min<long long>(st.st_size, INT32_MAX))});
     }
     // The host lists a directory in no fixed order; the machine's is by name.

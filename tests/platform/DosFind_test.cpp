@@ -6,6 +6,7 @@
 
 #include "TempDir.h"
 #include "platform/Dos.h"
+#include "platform/Rtl.h"
 
 namespace {
 
@@ -43,8 +44,9 @@ using Names = std::vector<std::string>;
 TEST_F(DosFindTest, Patterns) {
     struct Case { const char* pattern; std::uint8_t attr; Names expected; };
     const Case cases[] = {
-        {"*.GIF", Dos::Archive, {"A.GIF", "averyverylon", "b.gif"}},
-        {"*.gif", Dos::AnyFile, {".hidden.gif", "A.GIF", "averyverylon", "b.gif", "PICS.GIF"}},
+        // x.gifx is X~1.GIF to DOS, so "*.GIF" finds it, as it did there.
+        {"*.GIF", Dos::Archive, {"A.GIF", "AVERYV~1.GIF", "b.gif", "X~1.GIF"}},
+        {"*.gif", Dos::AnyFile, {"A.GIF", "AVERYV~1.GIF", "b.gif", "PICS.GIF", "X~1.GIF"}},
         {"*.WAV", 0, {"moon.wav", "SUN.WAV"}},
         {"CONFIG.KVL", 0, {"config.kvl"}},
         {"?.GIF", 0, {"A.GIF", "b.gif"}},
@@ -57,7 +59,7 @@ TEST_F(DosFindTest, Patterns) {
         {"EME", 0, {}},
         {"C:\\EME\\*.GIF", 0, {"deep.gif"}},
         {"eme/*.*", 0, {"deep.gif"}},
-        {"*.G*", 0, {"A.GIF", "averyverylon", "b.gif", "x.gifx"}},
+        {"*.G*", 0, {"A.GIF", "AVERYV~1.GIF", "b.gif", "X~1.GIF"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(All(c.pattern, c.attr), c.expected) << c.pattern;
@@ -91,6 +93,65 @@ TEST_F(DosFindTest, NoMatchAndBadPath) {
     Dos::SearchRec fresh;
     Dos::FindNext(fresh);
     EXPECT_EQ(Dos::DosError, 18);
+}
+
+// Host names DOS could not show: each under an alias of its own that opens
+// the same file; hidden files not at all.
+class DosAliasTest : public ::testing::Test {
+protected:
+    void SetUp() override { temp_.MapAsDriveC(); }
+    void Make(const std::string& name, const std::string& bytes = "x") { std::ofstream(dir_ / name) << bytes; }
+    Names All(std::string_view pattern) {
+        Names names;
+        Dos::SearchRec s;
+        Dos::FindFirst(pattern, Dos::AnyFile, s);
+        for (; Dos::DosError == 0; Dos::FindNext(s)) names.push_back(s.Name.str());
+        return names;
+    }
+    std::string Contents(const std::string& dos_name) {
+        Rtl::File f;
+        Rtl::Assign(f, dos_name);
+        Rtl::IOCheck = false;
+        Rtl::Reset(f);
+        const std::int16_t error = Rtl::IOResult();
+        Rtl::IOCheck = true;
+        if (error != 0) return "error " + std::to_string(error);
+        std::string bytes(64, '\0');
+        std::uint32_t got = 0;
+        Rtl::BlockRead(f, bytes.data(), 64, got);
+        Rtl::Close(f);
+        return bytes.substr(0, got);
+    }
+    korvel_test::TempDir temp_{"korvel-alias"};
+    const fs::path& dir_ = temp_.Path();
+};
+
+TEST_F(DosAliasTest, LongNamesGetUniqueAliasesThatOpenThem) {
+    for (const char* name : {"long_name_file.wav", "long_name_file2.wav", "LONG_N~1.WAV", "my.recording.wav",
+                             "with space.wav", "a+b=c.wav", "short.wav", "x.wave", ".hidden.wav",
+                             ".MOON.123456.new"})
+        Make(name, name);
+    // LONG_N~1.WAV is a host name already: the first long name takes ~2.
+    const Names expected = {"A_B_C~1.WAV", "LONG_N~1.WAV", "LONG_N~2.WAV", "LONG_N~3.WAV", "MYRECO~1.WAV",
+                            "short.wav", "WITHSP~1.WAV", "X~1.WAV"};
+    EXPECT_EQ(All("*.WAV"), expected);
+    EXPECT_EQ(All("*.*").size(), expected.size()) << "no hidden file is listed";
+    EXPECT_EQ(All("*.WAV"), expected) << "the same aliases for the same directory";
+    EXPECT_EQ(Contents("LONG_N~2.WAV"), "long_name_file.wav");
+    EXPECT_EQ(Contents("long_n~3.wav"), "long_name_file2.wav");
+    EXPECT_EQ(Contents("LONG_N~1.WAV"), "LONG_N~1.WAV");
+    EXPECT_EQ(Contents("MYRECO~1.WAV"), "my.recording.wav");
+    EXPECT_EQ(Contents("A_B_C~1.WAV"), "a+b=c.wav");
+    EXPECT_EQ(Contents("X~1.WAV"), "x.wave");
+    EXPECT_EQ(Contents("LONG_N~9.WAV"), "error 2") << "an alias no file has";
+}
+
+TEST_F(DosAliasTest, AnAliasInsideAPathOpensToo) {
+    fs::create_directory(dir_ / "recordings from moon");
+    std::ofstream(dir_ / "recordings from moon" / "night_of_the_22nd.wav") << "echo";
+    EXPECT_EQ(All("*.*"), Names{"RECORD~1"});
+    EXPECT_EQ(All("RECORD~1\\*.WAV"), Names{"NIGHT_~1.WAV"});
+    EXPECT_EQ(Contents("C:\\RECORD~1\\NIGHT_~1.WAV"), "echo");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "media/SoundRec.h"
 #include "media/dgif.h"
 #include "measure/syn_unit.h"
+#include "media/WAVGIF.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "pointer/DPMIMOUS.h"
@@ -57,6 +58,7 @@ void ResetProgramState() {
     cheatun::ResetState();
     Config::ResetState();
     kulrsel::ResetState();
+    WAVGIF::ResetState();
     SoundRec::ResetState();
     dgif::ResetState();
 }

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace Drives {
 namespace {
@@ -87,28 +89,73 @@ std::string Join(const std::string& base, const std::vector<std::string>& parts)
     return s;
 }
 
-// The name of `component` in `dir` as the host spells it: an exact match,
-// else the first (in byte order) that differs only in case; else unchanged.
-std::string MatchInDirectory(const std::string& dir, const std::string& component, bool& found) {
-    struct stat st {};
-    if (lstat(Join(dir, {component}).c_str(), &st) == 0) {
-        found = true;
-        return component;
-    }
-    found = false;
-    std::string best;
+std::vector<std::string> HostNames(const std::string& dir) {
+    std::vector<std::string> names;
     if (DIR* d = opendir(dir.c_str())) {
         while (const dirent* e = readdir(d)) {
             std::string_view name = e->d_name;
-            if (name == "." || name == "..") continue;
-            if (SameName(name, component) && (!found || name < best)) {
-                best = name;
-                found = true;
-            }
+            if (name != "." && name != "..") names.emplace_back(name);
         }
         closedir(d);
     }
-    return found ? best : component;
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The name of `component` in `dir` as the host spells it: an exact match,
+// else the first (in byte order) that differs only in case, else the host
+// name a short alias stands for; else unchanged.
+std::string MatchInDirectory(const std::string& dir, const std::string& component, bool& found) {
+    struct stat st {};
+    found = true;
+    if (lstat(Join(dir, {component}).c_str(), &st) == 0) return component;
+    for (const std::string& name : HostNames(dir))
+        if (SameName(name, component)) return name;
+    if (component.find('~') != std::string::npos) {
+        for (const DosEntry& e : DosNames(dir))
+            if (SameName(e.dos_name, component)) return e.host_name;
+    }
+    found = false;
+    return component;
+}
+
+bool DosCharacter(char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+    return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+// A field of an alias: DOS characters in capitals, blanks and dots left
+// out, any other character an underscore; at most `limit` of them.
+std::string AliasField(std::string_view text, std::size_t limit) {
+    std::string field;
+    for (const char c : text) {
+        if (field.size() == limit) break;
+        if (c == ' ' || c == '.') continue;
+        field += DosCharacter(c) ? Upper(c) : '_';
+    }
+    return field;
+}
+
+std::string UpperName(std::string_view name) {
+    std::string s(name);
+    for (char& c : s) c = Upper(c);
+    return s;
+}
+
+// The first free "BASE~N.EXT" for a host name; the extension is what
+// follows its last dot.
+std::string MakeAlias(std::string_view host_name, const std::set<std::string>& taken) {
+    const std::size_t dot = host_name.rfind('.');
+    const bool has_ext = dot != std::string_view::npos && dot > 0;
+    std::string base = AliasField(has_ext ? host_name.substr(0, dot) : host_name, 8);
+    const std::string ext = has_ext ? AliasField(host_name.substr(dot + 1), 3) : std::string();
+    if (base.empty()) base = "_";
+    for (int n = 1;; ++n) {
+        const std::string tail = "~" + std::to_string(n);
+        const std::string alias =
+            base.substr(0, 8 - std::min<std::size_t>(8, tail.size())) + tail + (ext.empty() ? "" : "." + ext);
+        if (!taken.contains(alias)) return alias;
+    }
 }
 
 }  // namespace
@@ -210,6 +257,34 @@ bool SameName(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (Upper(a[i]) != Upper(b[i])) return false;
     return true;
+}
+
+bool IsDosName(std::string_view host_name) {
+    const std::size_t dot = host_name.find('.');
+    const std::string_view base = host_name.substr(0, dot);
+    const std::string_view ext = dot == std::string_view::npos ? std::string_view() : host_name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+    if (dot != std::string_view::npos && ext.empty()) return false;  // "NAME." is no name DOS lists
+    return std::all_of(base.begin(), base.end(), DosCharacter) && std::all_of(ext.begin(), ext.end(), DosCharacter);
+}
+
+std::vector<DosEntry> DosNames(const std::string& host_dir) {
+    std::vector<std::string> names = HostNames(host_dir);
+    std::erase_if(names, [](const std::string& n) { return n.empty() || n[0] == '.'; });
+    std::set<std::string> taken;
+    for (const std::string& n : names)
+        if (IsDosName(n)) taken.insert(UpperName(n));
+    std::vector<DosEntry> entries;
+    for (const std::string& n : names) {
+        if (IsDosName(n)) {
+            entries.push_back({n, n});
+        } else {
+            std::string alias = MakeAlias(n, taken);
+            taken.insert(alias);
+            entries.push_back({std::move(alias), n});
+        }
+    }
+    return entries;
 }
 
 std::string HostPath(std::string_view dos_name) {

@@ -51,4 +51,19 @@ std::string DosDirectory(const std::string& host_dir);
 // Case-insensitive comparison of DOS names (ASCII letters only, as DOS).
 bool SameName(std::string_view a, std::string_view b);
 
+// True when a host name can be shown to DOS as it is: 1 to 8 characters, at
+// most one dot and then 1 to 3 more, none of them a character DOS forbids.
+// Lower case is allowed (names match case-insensitively).
+bool IsDosName(std::string_view host_name);
+
+// A host directory's names as DOS sees them, sorted by host name: a DOS name
+// as it is, any other under a short alias ("LONG_N~1.WAV") unique in the
+// directory and the same for the same directory contents. Names starting
+// with "." (hidden files, files being written whole) are left out.
+struct DosEntry {
+    std::string dos_name;
+    std::string host_name;
+};
+std::vector<DosEntry> DosNames(const std::string& host_dir);
+
 }  // namespace Drives
