@@ -33,3 +33,6 @@ cmake --build "$root/build-asan" -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure --no-tests=error -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 whole_and_shuffled "$root/build-asan"
+
+# The Debian package, unpacked and run, and lintian's verdict on it.
+"$root/scripts/package.sh"

@@ -198,6 +198,26 @@ INSTANTIATE_TEST_SUITE_P(
         InstallCase{"LowerCaseParameterSelectsDriveA", {"a"}, true, false, {Key("Enter")}, "C:\\KORVEL4", "home/KORVEL4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The distribution directory the build makes installs a KORVEL that runs.
+TEST(InstallFromTheBuild, TheInstalledKorvelRuns) {
+    korvel_test::TempDir root("korvel-install-dist");
+    const fs::path home = root.Path() / "home";
+    fs::create_directories(home);
+    // Started in the distribution directory, which is drive D:.
+    TmuxTerminal t(root.Path(), KORVEL_INSTALL_BINARY,
+                   {"--drive", "C=" + home.string(), "--drive", std::string("D=") + KORVEL_DIST_DIR}, KORVEL_DIST_DIR);
+    t.WaitFor("F3 to abort installation");
+    t.Keys({"Enter"});
+    t.WaitFor("anykey to EXIT install", std::chrono::seconds(15));
+    t.Keys({"x"});
+    ASSERT_EQ(t.ExitCode(), 0);
+    for (const auto& entry : fs::directory_iterator(KORVEL_DIST_DIR))
+        EXPECT_TRUE(fs::exists(home / "KORVEL4" / entry.path().filename())) << entry.path().filename();
+    const korvel_test::ProcessResult run = korvel_test::RunProcess((home / "KORVEL4" / "korvel").string(), {"--version"}, home);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("KORVEL ", 0), 0u) << run.out;
+}
+
 // ------------------------------------------------------------------ aborting
 
 struct AbortCase {
