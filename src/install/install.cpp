@@ -55,6 +55,17 @@ void WriteAt(std::uint8_t x, std::uint8_t y, std::string_view text) {
     Crt::Write(text);
 }
 
+// As with the run time's I/O checking off: the call's error number
+// (0: none) instead of a run-time error.
+template <typename Call>
+std::int16_t Unchecked(Call call) {
+    Rtl::IOCheck = false;
+    call();
+    const std::int16_t result = Rtl::IOResult();
+    Rtl::IOCheck = true;
+    return result;
+}
+
 void WaitForKey() {
     // The key is left unread, as the original left it for the command line.
     while (!Crt::KeyPressed()) {
@@ -179,18 +190,11 @@ void IsDirNameOK() {
 }
 
 void ChangeDestinationDrive() {
-    Rtl::IOCheck = false;
-    Rtl::ChDir(first);
-    const std::int16_t result = Rtl::IOResult();
-    Rtl::IOCheck = true;
-    if (result != 0) ErrorBox(8, 0);
+    if (Unchecked([] { Rtl::ChDir(first); }) != 0) ErrorBox(8, 0);
 }
 
 void MakeNewSubDir() {
-    Rtl::IOCheck = false;
-    Rtl::MkDir(HD_DirStr);
-    const std::int16_t result = Rtl::IOResult();
-    Rtl::IOCheck = true;
+    const std::int16_t result = Unchecked([] { Rtl::MkDir(HD_DirStr); });
     // An existing directory answers "access denied": it is used as it is.
     if (result != 0 && result != Rtl::AccessDenied) ErrorBox(4, 0);
     Crt::Window(16, 11, 71, 14);
@@ -217,10 +221,7 @@ void XfrFiles() {
 }
 
 void MoveToDestinationDrive_Directory() {
-    Rtl::IOCheck = false;
-    Rtl::ChDir("\\" + SubDirName);
-    const std::int16_t result = Rtl::IOResult();
-    Rtl::IOCheck = true;
+    const std::int16_t result = Unchecked([] { Rtl::ChDir("\\" + SubDirName); });
     if (result != 0) ErrorBox(9, result);
 }
 

@@ -84,7 +84,8 @@ protected:
 
 TEST_F(InstallTest, FirstScreenIsTheTitleTheShadesAndTheDialogWithTheSuggestionHighlighted) {
     auto t = Start({}, dist);
-    std::vector<std::string> rows = t->WaitFor("F3 to abort installation");
+    // The bottom row is drawn last.
+    std::vector<std::string> rows = t->WaitFor("<<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>");
     const std::string blocks = Repeat("█", 80), shades = Repeat("▒", 80);
     const std::string left = Repeat("▒", 14), right = " " + Repeat("▒", 7);
     const std::string blank_row = left + "║" + std::string(56, ' ') + "║" + right;
