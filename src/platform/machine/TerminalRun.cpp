@@ -79,8 +79,8 @@ int RunInTerminal(int argc, char** argv, void (*program)(), const TerminalProgra
         std::cerr << about.name << ": " << e.what() << "\n";
         return e.exit_code;
     }
-    // The program does not look at its own name.
-    Rtl::SetParams(std::string(), std::move(line.params));
+    // Its own name as the machine gave it at boot, with its parameters.
+    Rtl::SetParams(Rtl::ParamStr(0), std::move(line.params));
     const int code = Rtl::RunProgram(program);
     const std::string dos_dir = Drives::CurrentDir(Drives::CurrentDrive());
     Shutdown();  // the terminal is itself again from here
