@@ -9,14 +9,28 @@ namespace {
 
 constexpr int kDosOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void Apply(const std::string& params, CellColour& colour) {
+// Bold stands for the bright half of the colours on an eight-colour terminal.
+struct Pen {
+    CellColour colour;
+    bool bold = false;
+    CellColour Shown() const {
+        CellColour c = colour;
+        if (bold && c.fg >= 0 && c.fg < 8) c.fg += 8;
+        return c;
+    }
+};
+
+void Apply(const std::string& params, Pen& pen) {
+    CellColour& colour = pen.colour;
     std::vector<int> numbers;
     std::istringstream in(params);
     for (std::string n; std::getline(in, n, ';');) numbers.push_back(n.empty() ? 0 : std::stoi(n));
     if (numbers.empty()) numbers.push_back(0);
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const int n = numbers[i];
-        if (n == 0) colour = {};
+        if (n == 0) pen = {};
+        else if (n == 1) pen.bold = true;
+        else if (n == 22) pen.bold = false;
         else if (n >= 30 && n <= 37) colour.fg = kDosOf[n - 30];
         else if (n >= 90 && n <= 97) colour.fg = kDosOf[n - 90] + 8;
         else if (n == 39) colour.fg = -1;
@@ -36,7 +50,7 @@ void Apply(const std::string& params, CellColour& colour) {
 
 std::vector<std::vector<CellColour>> ScreenColours(const std::vector<std::string>& rows) {
     std::vector<std::vector<CellColour>> screen;
-    CellColour current;
+    Pen current;
     for (const std::string& row : rows) {
         std::vector<CellColour>& cells = screen.emplace_back();
         for (std::size_t i = 0; i < row.size();) {
@@ -48,7 +62,7 @@ std::vector<std::vector<CellColour>> ScreenColours(const std::vector<std::string
                 continue;
             }
             // One cell per character; continuation bytes of UTF-8 add none.
-            if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) cells.push_back(current);
+            if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) cells.push_back(current.Shown());
             ++i;
         }
     }

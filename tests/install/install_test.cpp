@@ -58,10 +58,11 @@ protected:
         std::ofstream(dist / "EME.WS") << "K1ABC     \r\n";
     }
 
-    std::unique_ptr<TmuxTerminal> Start(const std::vector<std::string>& extra, const fs::path& cwd) {
+    std::unique_ptr<TmuxTerminal> Start(const std::vector<std::string>& extra, const fs::path& cwd,
+                                        const std::string& term = "screen-256color") {
         std::vector<std::string> args = {"--drive", "C=" + home.string(), "--drive", "D=" + d.string()};
         args.insert(args.end(), extra.begin(), extra.end());
-        return std::make_unique<TmuxTerminal>(root.Path(), KORVEL_INSTALL_BINARY, args, cwd);
+        return std::make_unique<TmuxTerminal>(root.Path(), KORVEL_INSTALL_BINARY, args, cwd, term);
     }
 
     static void Give(TmuxTerminal& t, const std::vector<Input>& inputs) {
@@ -137,6 +138,16 @@ TEST_F(InstallTest, FirstScreenIsTheTitleTheShadesAndTheDialogWithTheSuggestionH
     EXPECT_NE(rows[11].find("      Suggested drive & directory: C:\\KORVEL4    "), std::string::npos);
     EXPECT_EQ(highlighted(13), std::make_pair(17, 55));
     EXPECT_EQ(highlighted(12), std::make_pair(0, 0));
+}
+
+TEST_F(InstallTest, AnEightColourTerminalShowsTheBrightColoursAsBold) {
+    auto t = Start({}, dist, "screen");
+    t->WaitFor("<<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>");
+    const std::vector<std::vector<CellColour>> colours = korvel_test::ScreenColours(t->Screen(true));
+    EXPECT_EQ(colours[1].at(2), (CellColour{15, 1})) << "white title on blue";
+    EXPECT_EQ(colours[1].at(60), (CellColour{1, 1})) << "blue blocks, not bold";
+    EXPECT_EQ(colours[4].at(0), (CellColour{9, 6})) << "light blue shade on yellow";
+    EXPECT_EQ(colours[11].at(16), (CellColour{15, 0})) << "the highlight";
 }
 
 // ------------------------------------------------------------------ installing
