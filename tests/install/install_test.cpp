@@ -2,6 +2,7 @@
 // screen read back, the files looked at afterwards.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -278,6 +279,41 @@ INSTANTIATE_TEST_SUITE_P(
         // The directory is made before the copy finds no source drive, and stays.
         AbortCase{"MissingSourceDrive", {"q"}, {Key("Enter")}, "Aborting: Unable to xfr files.", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A drive that is there but has less than 200,000 bytes free: a 64 KiB
+// memory file system, where the machine may mount one (as root).
+class TinyDrive {
+public:
+    explicit TinyDrive(const fs::path& dir) : dir_(dir) {
+        fs::create_directories(dir);
+        mounted_ = mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~TinyDrive() {
+        if (mounted_) umount(dir_.c_str());
+    }
+    TinyDrive(const TinyDrive&) = delete;
+    TinyDrive& operator=(const TinyDrive&) = delete;
+    bool Mounted() const { return mounted_; }
+
+private:
+    fs::path dir_;
+    bool mounted_ = false;
+};
+
+TEST_F(InstallTest, ADriveWithLittleFreeSpaceIsNotReady) {
+    TinyDrive tiny(root.Path() / "tiny");
+    if (!tiny.Mounted()) GTEST_SKIP() << "no permission to mount a small file system";
+    auto t = Start({"--drive", "E=" + (root.Path() / "tiny").string()}, dist);
+    t->WaitFor("F3 to abort installation");
+    t->Keys({"Down"});
+    t->Type("E:\\EME");
+    t->Keys({"Enter"});
+    const std::vector<std::string> rows = t->WaitFor("Aborting: Floppy not ready.");
+    EXPECT_NE(rows[11].find("Aborting: Floppy not ready."), std::string::npos) << Joined(rows);
+    t->Keys({"x"});
+    EXPECT_EQ(t->ExitCode(), 0);
+    EXPECT_FALSE(fs::exists(root.Path() / "tiny" / "EME"));
+}
 
 // ------------------------------------------------------------------ command line
 
