@@ -211,6 +211,23 @@ INSTANTIATE_TEST_SUITE_P(
         InstallCase{"LowerCaseParameterSelectsDriveA", {"a"}, true, false, {Key("Enter")}, "C:\\KORVEL4", "home/KORVEL4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(InstallTest, TheCopyScrollsALinePerFile) {
+    for (int i = 1; i <= 30; ++i) std::ofstream(dist / ("F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".TXT")) << i;
+    auto t = Start({}, dist);
+    t->WaitFor("F3 to abort installation");
+    t->Keys({"Enter"});
+    // 33 files in name order and the count: the first ten lines have
+    // scrolled off, the cursor stands on the last row.
+    const std::vector<std::string> rows = t->WaitFor("file(s) copied");
+    EXPECT_EQ(Trimmed(rows[0]), "C:F10.TXT") << Joined(rows);
+    EXPECT_EQ(Trimmed(rows[20]), "C:F30.TXT");
+    EXPECT_EQ(Trimmed(rows[21]), "C:korvel");
+    EXPECT_EQ(Trimmed(rows[22]), "C:KVL.HLP");
+    EXPECT_EQ(Trimmed(rows[23]), "       33 file(s) copied");
+    EXPECT_EQ(Trimmed(rows[24]), "");
+    EXPECT_EQ(ReadAll(home / "KORVEL4" / "F30.TXT"), "30");
+}
+
 // The distribution directory the build makes installs a KORVEL that runs.
 TEST(InstallFromTheBuild, TheInstalledKorvelRuns) {
     korvel_test::TempDir root("korvel-install-dist");
