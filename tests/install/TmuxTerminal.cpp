@@ -13,12 +13,13 @@ namespace korvel_test {
 
 TmuxTerminal::TmuxTerminal(const std::filesystem::path& work, const std::string& program,
                            const std::vector<std::string>& args, const std::filesystem::path& dir,
-                           const std::string& term)
+                           const std::string& term, int columns, int rows)
     : socket_(work / "tmux.sock"), exit_file_(work / "exit-code") {
     const std::filesystem::path conf = work / "tmux.conf";
     std::ofstream(conf) << "set -g default-terminal " << term << "\nset -g status off\nset -g remain-on-exit on\n";
     // The shell only records the exit code; the program gets its own argument vector.
-    std::vector<std::string> start = {"-f", conf.string(), "new-session", "-d", "-x", "80", "-y", "25",
+    std::vector<std::string> start = {"-f", conf.string(), "new-session", "-d", "-x", std::to_string(columns), "-y",
+                                      std::to_string(rows),
                                       "-c", dir.string(), "sh", "-c", "\"$0\" \"$@\"; echo $? > " + exit_file_.string(),
                                       program};
     start.insert(start.end(), args.begin(), args.end());
@@ -60,9 +61,11 @@ std::vector<std::string> TmuxTerminal::Screen(bool colours) const {
     // tmux's own note under a program that has ended is not the program's.
     for (std::string row; std::getline(text, row);)
         rows.push_back(row.find("Pane is dead") != std::string::npos ? std::string() : row);
-    rows.resize(25);
+    if (rows.size() < 25) rows.resize(25);
     return rows;
 }
+
+std::string TmuxTerminal::History() const { return Tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", "0"}); }
 
 std::vector<std::string> TmuxTerminal::WaitFor(const std::string& text, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;

@@ -151,6 +151,15 @@ TEST_F(InstallTest, AnEightColourTerminalShowsTheBrightColoursAsBold) {
     EXPECT_EQ(colours[11].at(16), (CellColour{15, 0})) << "the highlight";
 }
 
+TEST(InstallTerminal, ASmallTerminalIsRefusedSayingWhy) {
+    korvel_test::TempDir root("korvel-install-small");
+    TmuxTerminal t(root.Path(), KORVEL_INSTALL_BINARY, {}, root.Path(), "screen-256color", 60, 20);
+    EXPECT_EQ(t.ExitCode(), 1);
+    const std::string shown = t.History();
+    EXPECT_NE(shown.find("install: the terminal is 60 x 20; the text screen needs at least 80 x 25"), std::string::npos)
+        << shown;
+}
+
 // ------------------------------------------------------------------ installing
 
 struct InstallCase {

@@ -5,6 +5,7 @@
 // terminal as it did when a DOS program ended.
 #include <curses.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -49,6 +50,13 @@ public:
     Terminal() {
         if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
             throw std::runtime_error("the text screen needs a terminal for standard input and output");
+        // Too small a terminal is found before curses takes the screen over,
+        // so the message stays readable.
+        winsize size{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 &&
+            (size.ws_col < TextScreen::kColumns || size.ws_row < TextScreen::kRows))
+            throw std::runtime_error("the terminal is " + std::to_string(size.ws_col) + " x " +
+                                     std::to_string(size.ws_row) + "; the text screen needs at least 80 x 25");
         std::setlocale(LC_CTYPE, "");
         // An Esc key alone should not wait long for the rest of a sequence.
         set_escdelay(25);
