@@ -354,6 +354,7 @@ TEST(InstallCommandLine, OptionsAndTheNeedForATerminal) {
         {{"--version"}, 0, "install (KORVEL ", ""},
         {{"--help"}, 0, "usage: install [--drive L=DIR]... [--help] [--version] [DRIVE]", ""},
         {{"--bogus"}, 2, "", "install: unknown option \"--bogus\" (install --help lists the options)"},
+        {{"-a"}, 2, "", "install: unknown option \"-a\""},
         {{"--drive", "Q"}, 2, "", "install: bad value for --drive: \"Q\""},
         {{"--drive=C=/nonexistent/korvel"}, 2, "", "is not a directory"},
         // Run from a pipe, as by a script: nothing to draw the screen on.

@@ -24,8 +24,8 @@ struct TerminalCommandLine {
 };
 
 // --help, --version and --drive (read by the machine's own option parser,
-// so its values are checked alike); anything not starting with "--" is a
-// parameter of the program.
+// so its values are checked alike); anything else starting with "-" is an
+// unknown option, the rest are parameters of the program.
 TerminalCommandLine ParseTerminal(const std::vector<std::string>& args, std::string_view name) {
     TerminalCommandLine line;
     std::vector<std::string> drive_options;
@@ -36,7 +36,7 @@ TerminalCommandLine ParseTerminal(const std::vector<std::string>& args, std::str
         else if (arg == "--drive" || arg.rfind("--drive=", 0) == 0) {
             drive_options.push_back(arg);
             if (arg == "--drive" && i + 1 < args.size()) drive_options.push_back(args[++i]);
-        } else if (arg.rfind("--", 0) == 0) {
+        } else if (arg.size() > 1 && arg[0] == '-') {
             line.error = "unknown option " + Quote::Quoted(arg) + " (" + std::string(name) + " --help lists the options)";
             return line;
         } else {
