@@ -8,6 +8,7 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev python3-ephem)
   packages+=(tmux)  # the installer's tests type at it in a terminal
   packages+=(dpkg-dev lintian)  # scripts/package.sh: dpkg-shlibdeps for the dependencies, the package check
+  packages+=(libgif-dev)  # giflib: the GIF oracle of the tests and the benchmark
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "display/Frame.h"
 #include "display/MenuSt.h"
 #include "engine/Varibl.h"
 #include "measure/dbscale.h"
@@ -117,11 +118,11 @@ void keycombo() {
         // Forget the buttons and look again: a left button still held is a drag.
         Mouse::MouseButtons = 0;
         Mouse::ReadMouse();
-        // A drag draws the selection box here (FrameMaker 2 with the gate set, else 0) once the box is in.
+        if (Mouse::MouseButtons & Mouse::MouseLeftButton) Frame::FrameMaker(closeval > 0 && openval > 0 ? 2 : 0);
         if (leftbut && rightbut && SaveWAV) ConfirmSaveWAV();
         if (!SaveWAV && WasInFM) {
             Mouse::HideMouse();
-            // The box comes off the screen here (ReplaceFinalWindow) once the box is in.
+            Frame::ReplaceFinalWindow();
             MenuSt::setdatawindow();
             Graph::SetColor(Graph::LightGray);
             Graph::Line(0, static_cast<std::int16_t>(LineCnt - 1), 639, static_cast<std::int16_t>(LineCnt - 1));

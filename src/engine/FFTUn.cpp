@@ -10,6 +10,7 @@
 #include "engine/Math87.h"
 #include "engine/Spec.h"
 #include "engine/WinRol.h"
+#include "media/SoundRec.h"
 #include "platform/Crt.h"
 #include "platform/Dos.h"
 #include "platform/Dpmi.h"
@@ -240,11 +241,12 @@ void CopySamplesandLevel() {
     MaxInPeak = -512;
     MinInPeak = 512;
     std::int32_t pos = BufferOffset + InputOffset;
+    SoundRec::SoundBufferCnt = 0;
     for (std::int16_t i = 0; i <= TotalSamples - 1; ++i) {
         X[i] = SampleP[pos] - DCbiasX;
         if (X[i] > MaxInPeak) MaxInPeak = X[i];
         if (X[i] < MinInPeak) MinInPeak = X[i];
-        // With AutoRecord on and GIFmode off the raw byte goes to the record ring here once the ring is in.
+        if (AutoRecord && !GIFmode) SoundRec::RecordSample(SampleP[pos]);
         ++pos;
     }
     if (WindowFilter > 0) Spec::ApplyWindow();

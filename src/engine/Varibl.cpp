@@ -2,6 +2,7 @@
 // anything else runs.
 #include "engine/Varibl.h"
 
+#include "engine/f.h"
 #include "platform/Crt.h"
 #include "platform/Speaker.h"
 #include "platform/Dos.h"
@@ -64,7 +65,7 @@ void initializeVaribles() {
     p.fill(PStr<10>{});
     SNbins.fill(0);
 
-    // The configuration file is read here once its loader is in.
+    f::LoadConfigData();
     std::int16_t code = 0;
     Rtl::Val(kulrP[1].view(), bkulr, code);  // text that does not convert gives 0
     Rtl::Val(kulrP[2].view(), datkulr, code);

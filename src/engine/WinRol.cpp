@@ -7,6 +7,7 @@
 #include "engine/Varibl.h"
 #include "engine/f.h"
 #include "measure/dbscale.h"
+#include "media/SoundRec.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "pointer/Mouse.h"
@@ -104,7 +105,7 @@ void pageone() { TurnTo(0); }
 void ClearScreen_s() {
     Mouse::HideMouse();
     if (bndlimit) dbscale::dropbndlinemem();
-    // The record ring is restarted here once it is in.
+    SoundRec::ResetSoundBuffer();
     loadPIF();
     ConfigDataWindow();
     MenuSt::PlotScale();

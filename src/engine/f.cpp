@@ -8,6 +8,8 @@
 
 #include "astro/Timeadj.h"
 #include "astro/azel36.h"
+#include "config/Config.h"
+#include "display/Frame.h"
 #include "display/MenuSt.h"
 #include "engine/FFTLIB.h"
 #include "engine/FFTUn.h"
@@ -17,6 +19,8 @@
 #include "lookup/cheatun.h"
 #include "measure/dbscale.h"
 #include "measure/syn_unit.h"
+#include "media/SoundRec.h"
+#include "media/ngif.h"
 #include "platform/Crt.h"
 #include "platform/Speaker.h"
 #include "platform/Dos.h"
@@ -77,6 +81,22 @@ void OnBothPages(void (*draw)()) {
     draw();
     Graph::SetActivePage(static_cast<std::uint16_t>(view));
     draw();
+}
+
+// F2 and its panel code: the picture and, with recording on and a name
+// given, the whole ring as its audio, with capture halted around the copy.
+void SavePicture() {
+    ngif::SaveTheImage();
+    if (!AutoRecord || !GifFileSaved) return;
+    FFTUn::PauseDMA();
+    SoundRec::SaveWAVFile(1, 270);
+    FFTUn::ContinueDMA();
+}
+
+// Ctrl-PrtSc: the box leaves its readout behind; a clear screen tidies up.
+void MeasuringBox() {
+    Frame::FrameMaker(1);
+    WinRol::ClearScreen_s();
 }
 
 // L and its panel code: every store starts with an empty waterfall.
@@ -180,7 +200,7 @@ void StartUp() {
     Graph::SetVisualPage(0);
     Graph::SetActivePage(0);
     IsThereAMouse();
-    // The record ring file is opened here once the record buffer is in.
+    SoundRec::OpenSoundFile();
 }
 
 // ---------------------------------------------------------------- run loop
@@ -188,11 +208,12 @@ void StartUp() {
 void RunLoopPass() {
     FFTUn::WaitforInput();
     if (SaveWAV) {
-        // The picture (SaveTheImage) and, when it was written, the audio
-        // (SavePartWavFile) are saved here once those exports are in.
+        // A confirmed selection: its picture and, when one was written, the audio behind its rows.
+        ngif::SaveTheImage();
+        if (GifFileSaved) SoundRec::SavePartWavFile();
         SaveWAV = false;
         Graph::SetViewPort(0, 0, Graph::GetMaxX(), Graph::GetMaxY(), true);
-        // The screen under the selection box is put back here once the box is in.
+        Frame::ReplaceFinalWindow();
         Mouse::HideMouse();
         MenuSt::setdatawindow();
         Graph::SetColor(Graph::LightGray);
@@ -248,7 +269,7 @@ void OrderlyShutdown() {
         longterm::CloseLongTermFile();
     }
     FFTUn::CutOffDMA();
-    // The configuration file is written here once it is in.
+    SaveConfigData();  // a file that cannot be created is not an error here
     Graph::RestoreCrtMode();  // Crt::TextMode does not leave graphics mode
     Crt::TextMode(Crt::CO80);
     Crt::ClrScr();
@@ -271,8 +292,8 @@ void serviceKybdCmd() {
     case 0:
         keystroke = Crt::ReadKey();
         switch (static_cast<std::uint8_t>(keystroke)) {
-        case 0x3B: break;  // F1: the setup menu
-        case 0x3C: break;  // F2: save the picture (and the record ring)
+        case 0x3B: Config::ConfigSetUp(); break;
+        case 0x3C: SavePicture(); break;  // F2
         case 0x3D: break;  // F3: the file browser
         case 0x3F: FilterManipulation(); break;
         case 0x40: NextWindowFilter(); break;
@@ -283,7 +304,7 @@ void serviceKybdCmd() {
         case 0x2D: leaveprgm = true; break;       // Alt-X
         case 0x82: AdjustAudioLvl(); break;       // Alt-minus
         case 0x83: Calibrate(); break;            // Alt-=
-        case 0x72: break;                         // Ctrl-PrtSc: the selection box test
+        case 0x72: MeasuringBox(); break;         // Ctrl-PrtSc
         case 0x77:                                // Ctrl-Home
             if (LineCnt < 244) LineCnt = 245;
             break;
@@ -308,7 +329,7 @@ void serviceKybdCmd() {
     case 'b': BumpBiasUp(); break;
     case 'B': BumpBiasDn(); break;
     case 'R':
-    case 'r': break;  // recording on/off
+    case 'r': SoundRec::CkAutoRecord(); break;
     case 'F':
     case 'f': CallLookup(); break;
     case 'L':
@@ -319,14 +340,14 @@ void serviceKybdCmd() {
 
 void serviceClick() {
     switch (MouseFlg) {
-    case 1: break;  // the setup menu
+    case 1: Config::ConfigSetUp(); break;
     case 2: WinRol::ClearScreen_s(); break;
     case 3:
         FFTUn::CutOffDMA();
         syn_unit::Process();
         FFTUn::SetUpDMA();
         break;
-    case 4: break;  // save the picture (and the record ring)
+    case 4: SavePicture(); break;
     case 5: LongTermStoreOnOff(); break;
     case 8: break;  // the file browser
     case 0x10: break;  // F4: no command
@@ -341,7 +362,7 @@ void serviceClick() {
         MenuSt::ColorMethodButton();
         Mouse::ShowMouse();
         break;
-    case 0x1000: break;  // recording on/off
+    case 0x1000: SoundRec::CkAutoRecord(); break;
     case 0x2000: FFTUn::FlipBWswitch(); break;
     case 0x4000: CallLookup(); break;
     case 0x8000: Integrate(1); break;

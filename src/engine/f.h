@@ -28,6 +28,15 @@ void GraphSetup();
 // Initialises the mouse and sets YesMouse; also run by the screen clear.
 void IsThereAMouse();
 
+// CONFIG.KVL. The main loader reads its 21 lines into the running settings,
+// writing the default file first when there is none; the exit writer stores
+// the running settings (0, or the error of creating the file). Both files
+// are written whole: a crash or a full disk leaves the old one.
+void LoadConfigData();
+std::int16_t SaveConfigData();
+// The 14 default lines under `name`; 0.
+std::int16_t MakeConfigfile(std::string_view name);
+
 // Operator commands: one key, one panel command (MouseFlg) per pass.
 void serviceKybdCmd();
 void serviceClick();

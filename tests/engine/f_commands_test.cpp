@@ -173,15 +173,16 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"M", [] { At(12, 0, 30); }, [] { ExpectTime(12, 59, 30); }},
         CommandCase{"h", [] { At(12, 0, 30); }, [] { ExpectTime(13, 0, 30); }},
         CommandCase{"H", [] { At(12, 0, 30); }, [] { ExpectTime(11, 0, 30); }},
+        // From the default configuration file's bias of -28 (DCbiasX 100).
         CommandCase{"b", Nothing,
                     [] {
-                        EXPECT_EQ(DCbiasX, 129);
-                        EXPECT_EQ(p[11], "1");
+                        EXPECT_EQ(DCbiasX, 101);
+                        EXPECT_EQ(p[11], "-27");
                     }},
         CommandCase{"B", Nothing,
                     [] {
-                        EXPECT_EQ(DCbiasX, 127);
-                        EXPECT_EQ(p[11], "-1");
+                        EXPECT_EQ(DCbiasX, 99);
+                        EXPECT_EQ(p[11], "-29");
                     }}),
     CaseName);
 
@@ -212,10 +213,10 @@ TEST_F(ProgramTest, OneKeyPerCallAndExtendedKeysAreReadWhole) {
         Key("F4");  // 0 then its scan code: both bytes belong to one key
         Key("b");
         f::serviceKybdCmd();
-        EXPECT_EQ(DCbiasX, 128);
+        EXPECT_EQ(DCbiasX, 100);  // the default configuration file's bias
         EXPECT_TRUE(Crt::KeyPressed());
         f::serviceKybdCmd();
-        EXPECT_EQ(DCbiasX, 129);
+        EXPECT_EQ(DCbiasX, 101);
         EXPECT_FALSE(Crt::KeyPressed());
     });
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 
 #include "engine/Varibl.h"
@@ -31,9 +33,8 @@ TEST_F(ProgramTest, InitializeVariblesSetsTheStartValues) {
     LastMin = 59;  // a previous run's time mark
     ASSERT_TRUE(Crt::CheckBreak) << "a fresh machine checks Ctrl-Break";
     // The Az/El panel colours as the configuration file gives them.
-    kulrP[1] = "4";
-    kulrP[2] = "12";
-    kulrP[3] = "x";
+    std::ofstream(Dir() / "CONFIG.KVL", std::ios::binary)
+        << "\r\n\r\n\r\nOFF\r\nC\r\nON\r\nON\r\n0\r\nOFF\r\nON\r\n-28\r\n20\r\nON\r\n150\r\n4\r\n12\r\nx\r\n";
     ltrkulr = 7;
 
     initializeVaribles();
@@ -159,6 +160,7 @@ TEST_F(ProgramTest, AConfirmedSelectionIsTidiedAtTheTopOfThePass) {
     RunStarted([&] {
         LineCnt = 100;
         SaveWAV = true;
+        Key("Esc");  // the picture's name prompt: no name, nothing saved
         f::RunLoopPass();
         EXPECT_FALSE(SaveWAV) << "else every later wait would end at once";
         EXPECT_EQ(korvel_test::PixelOnPage(0, 320, 80 + 99), Graph::LightGray) << "marker above the new line";

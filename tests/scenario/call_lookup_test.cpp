@@ -44,6 +44,9 @@ std::set<int> Slot(const Picture& p, int slot) { return Ink(p, 15, 29 + 9 * slot
 TEST_F(CallLookup, FragmentAndEnterListMatchesInBothColours) {
     std::ofstream(dir_.Path() / "EME.WS") << "K1ABC     JOE   FN42\r\nG3XYZ     ANN\r\nW2K1X\r\nK1ZZZ     SAM\r\n";
     std::ofstream(dir_.Path() / "WORKED.TXT") << "K1ZZZ\r\n";
+    // The default settings with the level meter off: its moving bars sit under the dialog.
+    std::ofstream(dir_.Path() / "CONFIG.KVL")
+        << "\r\n\r\n\r\nOFF\r\nC\r\n\r\nON\r\n0\r\n\r\nOFF\r\n-28\r\n20\r\nON\r\n150\r\n";
     Run("wait 5\nsnapshot before.png\ntype f\nwait 0.7\ntype K1\nkey Enter\nwait 0.2\nsnapshot found.png\n"
         "key Esc\nwait 0.05\nsnapshot after.png\nwait 3\nsnapshot later.png\nquit\n");
     const Picture before = Shot("before.png"), found = Shot("found.png"), after = Shot("after.png");

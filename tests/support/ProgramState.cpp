@@ -7,8 +7,11 @@
 #include "astro/RA_DEC.h"
 #include "astro/azel36.h"
 #include "astro/mylatlon.h"
+#include "config/Config.h"
+#include "display/Frame.h"
 #include "display/MenuSt.h"
 #include "display/ScrnUn.h"
+#include "display/kulrsel.h"
 #include "engine/FFTUn.h"
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
@@ -16,6 +19,8 @@
 #include "engine/longterm.h"
 #include "lookup/cheatun.h"
 #include "measure/dbscale.h"
+#include "media/SoundRec.h"
+#include "media/dgif.h"
 #include "measure/syn_unit.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
@@ -40,6 +45,7 @@ void ResetProgramState() {
     longterm::ResetState();
     MenuSt::ResetState();
     ScrnUn::ResetState();
+    Frame::ResetState();
     syn_unit::ResetState();
     Mouse::ResetState();
     MOUSESUB::ResetState();
@@ -49,6 +55,10 @@ void ResetProgramState() {
     mylatlon::ResetState();
     RA_DEC::ResetState();
     cheatun::ResetState();
+    Config::ResetState();
+    kulrsel::ResetState();
+    SoundRec::ResetState();
+    dgif::ResetState();
 }
 
 void StartProgram() {

@@ -166,6 +166,45 @@ std::string CurrentDir(char letter) {
     return dir;
 }
 
+char AddDrive(const std::string& dir) {
+    EnsureConfigured();
+    for (char letter = 'Y'; letter >= 'D'; --letter) {
+        if (roots.contains(letter)) continue;
+        roots[letter] = Canonical(dir);
+        return letter;
+    }
+    return 0;
+}
+
+std::string DosDirectory(const std::string& host_dir) {
+    EnsureConfigured();
+    const std::string dir = Canonical(host_dir);
+    std::vector<std::string> below;
+    std::string best;
+    std::size_t best_length = 0;
+    for (const auto& [letter, root] : roots) {
+        if (!Inside(root, dir, below) || (!best.empty() && root.size() <= best_length)) continue;
+        std::string name(1, letter);
+        name += ':';
+        bool plain = true;
+        for (const std::string& part : below) {
+            const std::size_t dot = part.find('.');
+            const std::size_t stem = dot == std::string::npos ? part.size() : dot;
+            const std::size_t ext = dot == std::string::npos ? 0 : part.size() - dot - 1;
+            plain = plain && stem >= 1 && stem <= 8 && ext <= 3 &&
+                    part.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.") ==
+                        std::string::npos &&
+                    part.find('.', stem + 1) == std::string::npos;
+            name += '\\';
+            for (const char c : part) name += Upper(c);
+        }
+        if (!plain) continue;
+        best = name;
+        best_length = root.size();
+    }
+    return best;
+}
+
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)

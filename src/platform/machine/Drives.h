@@ -40,6 +40,14 @@ std::string CurrentDir(char letter);
 // CurrentDir reports it (so with the host outside every drive, "X" is "C:\X").
 std::string HostPath(std::string_view dos_name);
 
+// Maps the highest free letter from Y down to D to `dir`; 0 when none is free.
+char AddDrive(const std::string& dir);
+
+// The DOS name of a host directory that lies inside a drive, in capitals
+// ("C:\SHARE\KORVEL", "C:" for a root); empty when it lies in none or a
+// name below the drive's directory is no plain 8.3 name.
+std::string DosDirectory(const std::string& host_dir);
+
 // Case-insensitive comparison of DOS names (ASCII letters only, as DOS).
 bool SameName(std::string_view a, std::string_view b);
 

@@ -18,6 +18,7 @@
 #include "platform/Crt.h"
 #include "platform/Dpmi.h"
 #include "platform/machine/Drives.h"
+#include "platform/machine/ProgramDir.h"
 #include "platform/machine/Keyboard.h"
 #include "platform/machine/MachineInternal.h"
 #include "platform/machine/MouseHost.h"
@@ -154,6 +155,7 @@ void Boot(const Config& config) {
 
     CheckDrives(config.drives);
     Drives::Configure(config.drives);
+    ProgramDir::Announce();
     Dpmi::Reset();  // every boot starts with empty conventional memory
     Rtl::ResetRunTime();
     Crt::Reset();

@@ -1,0 +1,147 @@
+// Config: the setup menu (F1), the configuration checks before it saves,
+// its reader and writer of CONFIG.KVL, and the help viewer of KVL.HLP.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/Rtl.h"
+
+namespace Config {
+
+// The setup menu's state with its start values.
+struct State {
+    Rtl::PStr<15> RAstr, DECstr;  // the menu's own RA and Dec texts (lines 18, 19)
+    bool RADEC = true;            // the RA text is the one shown and edited
+    std::int16_t WP = 1;          // current field: 1..13, or 18 for the RA/Dec window
+    bool done = false;            // the menu ends
+    bool Char13 = false;          // Enter pressed or EXIT clicked
+    bool MouseKey = false;        // the current field is being left
+    bool chngmade = false;        // something was edited; never cleared while the program runs
+    bool moveforward = true;      // direction of the next automatic step
+    bool DataOK = true;           // the checks before saving passed
+    std::int16_t oldbkulr = 0, olddatkulr = 0, oldltrkulr = 0;  // colours at opening
+    std::int16_t oldIntegLimit = 20;                            // integration at opening
+};
+inline State state;
+
+// Puts all the module's state back to its start values.
+void ResetState();
+
+inline auto& RAstr = state.RAstr;
+inline auto& DECstr = state.DECstr;
+inline auto& RADEC = state.RADEC;
+inline auto& WP = state.WP;
+inline auto& done = state.done;
+inline auto& Char13 = state.Char13;
+inline auto& MouseKey = state.MouseKey;
+inline auto& chngmade = state.chngmade;
+inline auto& moveforward = state.moveforward;
+inline auto& DataOK = state.DataOK;
+inline auto& oldbkulr = state.oldbkulr;
+inline auto& olddatkulr = state.olddatkulr;
+inline auto& oldltrkulr = state.oldltrkulr;
+inline auto& oldIntegLimit = state.oldIntegLimit;
+
+// Text positions of fields 1..14 (element 0 unused; 14 has no field). A
+// field's bar is (x, y - 2)-(x + 60, y + 6), its text at (x + 1, y - 4).
+inline constexpr std::array<std::int16_t, 15> xpos{0, 360, 540, 485, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 0};
+inline constexpr std::array<std::int16_t, 15> ypos{0, 70, 70, 130, 150, 170, 190, 210, 230, 250, 270, 290, 310, 130, 0};
+
+// ---- the command and the menu
+// F1 and panel code 1: capture stopped around the menu, the run screen
+// redrawn and the configuration file read again after it.
+void ConfigSetUp();
+void WorkSysConfig();
+void PageLayout();
+void RADECSetup();
+void stepthruwindows();
+// Edits field WP until it is left; returns the field to go on with.
+// mousklikd: the pointer chose another field, MouseWP: the one it chose.
+std::int16_t Modify(std::int16_t WP, bool& MoveForward, bool& mousklikd, std::int16_t& MouseWP);
+// One click on the setup page; returns the field it selects (WP when none).
+std::int16_t WhatButton(std::int16_t WP);
+// 1..13 then 18 then 1 again.
+std::int16_t incWP(std::int16_t WP);
+std::int16_t decWP(std::int16_t WP);
+// Applies field lo as it is left.
+void LeaveField(std::int16_t lo);
+void SaveQuestion();
+// Waits for Y or N (either case) or a click on the save box's Yes or No;
+// true for Yes.
+bool YesOrNo();
+
+// ---- the levels
+void ProcessBbPlusMinus(char ch, std::int16_t WP);
+void PlusB();
+void Minusb();
+void IntegPlus();
+void IntegMinus();
+void BiasLvl();
+void IntegrationLvl();
+
+// ---- the RA/Dec editor and the selectors
+void tab1(std::int16_t s);
+void tab2(std::int16_t s);
+void RADECval(char ch);
+void WriteVal(std::int16_t s);
+void HighLightValWindow();
+void UnHighLightValWindow();
+void TrackWindowActiveBars();
+void TrackWindowActiveBarsDim();
+void ValBkGndBlue();
+void TrackOn();
+void TrackOFF();
+void ChangeTrackDot();
+void TrackDot();
+void TrackDotCircle();
+void moondot();
+void objectdot();
+void MoonDotCircle();
+void ObjectDotCircle();
+
+// ---- drawing
+// The setup menu's raised button: kulr 0 light grey, 1 red, 2 dark grey,
+// 3 yellow, 4 black, 5 white, 6 blue, 7 cyan dots. The viewport is left on
+// the button, without clipping.
+void MakeBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t kulr);
+// Field lo's bar in dark grey or red, with its text in white.
+void graybar(std::int16_t lo);
+void RedFirstBar(std::int16_t lo);
+void MakeArrow();
+// The CUST, HELP and EXIT buttons with black captions.
+void MenuButtons();
+void InversePersButton();
+void NormalPersButton();
+
+// ---- the file
+// The setup reader: CONFIG.KVL into the field texts, drawn in their fields.
+void LoadConfigData();
+// The setup writer: the field texts and the colours, written whole.
+void SaveConfigData();
+void FilterConfigData();
+bool FilterCk1();
+bool FilterCk2();
+bool FilterCk3();
+bool FilterCk4();
+bool FilterCk5();
+bool FilterCk6();
+bool FilterCk7();
+bool FilterCk9();
+void ErrorMessage();
+
+// ---- help
+// Line WP of KVL.HLP, from the current directory or else from the
+// program's own directory, split at "|" into three rows of at most 45
+// characters. False when neither file opens; a missing line gives three
+// empty rows.
+bool ReadHelpRows(std::int16_t WP, std::array<std::string, 3>& rows);
+// The help box over the lower right of the setup page: viewport (320, 235)-
+// (639, 280) cleared, a yellow frame, the rows in light cyan and the prompt
+// under them. The viewport stays on the box.
+void DrawHelpBox(const std::array<std::string, 3>& rows);
+// The help box for item WP, until a key or a click.
+void ReadHelpLine(std::int16_t WP);
+
+}  // namespace Config

@@ -1,0 +1,401 @@
+// Config: the setup menu from F1 to the save question: the field loop, the
+// editing of one field, the mouse zones of the page and the two levels.
+#include <string_view>
+
+#include "config/Config.h"
+#include "display/kulrsel.h"
+#include "engine/FFTUn.h"
+#include "engine/Varibl.h"
+#include "engine/WinRol.h"
+#include "engine/f.h"
+#include "astro/mylatlon.h"
+#include "platform/Crt.h"
+#include "platform/Graph.h"
+#include "pointer/Mouse.h"
+
+namespace Config {
+
+using namespace Varibl;
+
+namespace {
+
+std::int16_t Number(std::string_view text) {
+    std::int16_t value = 0, code = 0;
+    Rtl::Val(text, value, code);  // text that does not convert gives 0
+    return value;
+}
+
+void FullScreen() { Graph::SetViewPort(0, 0, Graph::GetMaxX(), Graph::GetMaxY(), true); }
+
+bool Within(std::int16_t v, std::int16_t lo, std::int16_t hi) { return v >= lo && v <= hi; }
+
+// Draws with the pointer hidden, and the page's text style after.
+template <typename Draw>
+void Drawn(Draw draw) {
+    Mouse::HideMouse();
+    draw();
+    FullScreen();
+    Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
+    Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
+    Mouse::ShowMouse();
+}
+
+// Field 18 shown as the one being edited, with the tab `ra` selected or not.
+void ShowValueWindow() {
+    Drawn([] {
+        TrackWindowActiveBars();
+        HighLightValWindow();
+    });
+}
+
+// The field rows of the x range 171-260, from field 13 down to field 12.
+std::int16_t FieldOfRow(std::int16_t y) {
+    constexpr std::int16_t fields[] = {13, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (std::int16_t i = 0; i < 10; ++i) {
+        const auto top = static_cast<std::int16_t>(128 + 20 * i);
+        if (Within(y, top, static_cast<std::int16_t>(top + 8))) return fields[i];
+    }
+    return 0;
+}
+
+// CUST: the colour customisation with the button shown pressed.
+void Customize() {
+    Drawn(InversePersButton);
+    kulrsel::startCustomize();
+    kulrP[1] = Rtl::Str(bkulr);
+    kulrP[2] = Rtl::Str(datkulr);
+    kulrP[3] = Rtl::Str(ltrkulr);
+    Drawn(NormalPersButton);
+}
+
+// A Yes or No button of the save question.
+void AnswerButton(std::int16_t x1, std::string_view caption) {
+    MakeBar(x1, 252, static_cast<std::int16_t>(x1 + 28), 265, 0);
+    Graph::SetTextJustify(Graph::CenterText, Graph::CenterText);
+    Graph::SetColor(Graph::Black);
+    Graph::OutTextXY(14, 7, caption);
+}
+
+}  // namespace
+
+void ResetState() { state = {}; }
+
+// ---------------------------------------------------------------- the command
+
+void ConfigSetUp() {
+    ConfigSetupPerformed = true;
+    FFTUn::CutOffDMA();
+    Graph::TextSettingsType saved{};
+    Graph::GetTextSettings(saved);
+    WorkSysConfig();
+    Graph::SetTextStyle(saved.Font, saved.Direction, saved.CharSize);
+    Graph::SetTextJustify(saved.Horiz, saved.Vert);
+    WinRol::ClearScreen_s();
+    f::LoadConfigData();
+    Mouse::ShowMouse();
+    FFTUn::SetUpDMA();
+    FFTcum.fill(0);
+    ConfigSetupPerformed = false;
+}
+
+void WorkSysConfig() {
+    Mouse::HideMouse();
+    oldIntegLimit = IntegLimit;
+    FullScreen();
+    Graph::ClearViewPort();
+    done = false;
+    Char13 = false;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = "          ";
+    PageLayout();
+    LoadConfigData();
+    std::int16_t code = 0;
+    Rtl::Val(kulrP[1].view(), bkulr, code);
+    Rtl::Val(kulrP[2].view(), datkulr, code);
+    Rtl::Val(kulrP[3].view(), ltrkulr, code);
+    oldbkulr = bkulr;
+    olddatkulr = datkulr;
+    oldltrkulr = ltrkulr;
+    RADECSetup();
+    kulrsel::CustomizeDisplay();
+    Mouse::ShowMouse();
+    stepthruwindows();
+    SaveQuestion();
+}
+
+// ---------------------------------------------------------------- the field loop
+
+std::int16_t incWP(std::int16_t WP) {
+    if (WP == 13) return 18;
+    if (WP == 18) return 1;
+    return static_cast<std::int16_t>(WP + 1);
+}
+
+std::int16_t decWP(std::int16_t WP) {
+    if (WP == 1) return 18;
+    if (WP == 18) return 13;
+    return static_cast<std::int16_t>(WP - 1);
+}
+
+void stepthruwindows() {
+    WP = 1;
+    std::int16_t previous = 1;
+    do {
+        Drawn([previous] {
+            if (previous == 18) {
+                TrackWindowActiveBarsDim();
+                UnHighLightValWindow();
+            } else {
+                graybar(previous);
+            }
+            if (WP == 18) {
+                TrackWindowActiveBars();
+                HighLightValWindow();
+            } else {
+                RedFirstBar(WP);
+            }
+        });
+        bool mousklikd = false;
+        std::int16_t MouseWP = WP;
+        const std::int16_t target = Modify(WP, moveforward, mousklikd, MouseWP);
+        const std::int16_t left = mousklikd ? MouseWP : WP;
+        LeaveField(left);
+        previous = left;
+        if (!done) WP = mousklikd ? target : (moveforward ? incWP(left) : decWP(left));
+    } while (!done);
+}
+
+std::int16_t Modify(std::int16_t WP, bool& MoveForward, bool& mousklikd, std::int16_t& MouseWP) {
+    MouseKey = false;
+    mousklikd = false;
+    MoveForward = true;
+    std::int16_t next = WP;
+    const auto i = static_cast<std::size_t>(WP);
+    Mouse::MouseClicked = false;
+    while (!MouseKey && !done) {
+        Mouse::ReadMouse();
+        if (Mouse::MouseClicked) {
+            Mouse::MouseClicked = false;
+            const std::int16_t chosen = WhatButton(WP);
+            if (chosen != WP) {
+                mousklikd = true;
+                MouseWP = WP;
+                MoveForward = chosen > WP;
+                next = chosen;
+                MouseKey = true;
+            }
+            continue;
+        }
+        if (!Crt::KeyPressed()) continue;
+        char ch = Crt::ReadKey();
+        if (ch == 0) {
+            const char code = Crt::ReadKey();
+            if (code == 15) {  // Shift-Tab
+                MoveForward = false;
+                MouseKey = true;
+            } else if (code == 35 && WP != 18) {  // Alt-H
+                ReadHelpLine(WP);
+            }
+            continue;
+        }
+        if (ch == 9) {
+            MouseKey = true;
+            continue;
+        }
+        if (WP == 18) {
+            RADECval(ch);
+            continue;
+        }
+        if (ch == 13) {
+            Char13 = true;
+            done = true;
+            MouseKey = true;
+        } else if (ch == 8) {
+            if (!p[i].empty()) p[i].SetLength(p[i].Length() - 1);
+            Drawn([WP] { RedFirstBar(WP); });
+            chngmade = true;
+        } else {
+            if (WP != 11) ch = Rtl::UpCase(ch);  // the bias keeps b and B apart
+            if ((WP == 11 || WP == 12) && (ch == '+' || ch == 'B' || ch == 'b')) {
+                ProcessBbPlusMinus(ch, WP);
+            } else if (static_cast<unsigned char>(ch) >= 32 && static_cast<unsigned char>(ch) <= 127) {
+                p[i] = p[i] + std::string_view(&ch, 1);  // an eleventh character is cut off
+                Drawn([WP] { RedFirstBar(WP); });
+                chngmade = true;
+            }
+        }
+    }
+    return next;
+}
+
+void LeaveField(std::int16_t lo) {
+    const auto i = static_cast<std::size_t>(lo);
+    const bool on = p[i] == "ON";
+    switch (lo) {
+    case 1:
+        if (Rtl::Pos(" N", p[1].view()) > 0 || Rtl::Pos(" S", p[1].view()) > 0) mylatlon::RemoveNS(p[1].view());
+        break;
+    case 2:
+        if (Rtl::Pos(" E", p[2].view()) > 0 || Rtl::Pos(" W", p[2].view()) > 0) mylatlon::RemoveEW(p[2].view());
+        break;
+    case 3:
+        // Not before something was edited in this run: kept as the original had it.
+        if (chngmade) mylatlon::IsItAGrdSqr(p[3].view());
+        break;
+    case 4: AutoRecord = on; break;
+    case 5:
+        if (!p[5].empty() && p[5][1] >= 'A' && p[5][1] <= 'Z') RecordDrive = p[5][1];
+        break;
+    case 6:
+        // Labelled as not used, yet it switches the Az/El readout: kept on purpose.
+        AzElFlag = on;
+        NewTimeWritten = on;
+        break;
+    case 7: TODflag = on; break;
+    case 8: Varibl::timezone = Number(p[8].view()); break;
+    case 9:
+        p[9] = "";
+        Drawn([] { graybar(9); });
+        break;
+    case 10: useVU = on; break;
+    case 11: Drawn(BiasLvl); break;
+    case 12:
+        Drawn(IntegrationLvl);
+        IntegLimit = Number(p[12].view());
+        break;
+    case 13: lvlHistory = on; break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- the mouse zones
+
+std::int16_t WhatButton(std::int16_t WP) {
+    const std::int16_t x = Mouse::ClickMouseX, y = Mouse::ClickMouseY;
+    if (Within(x, 72, 80)) {
+        if (Within(y, 106, 114)) {
+            MoonOrObject = true;
+            Drawn(moondot);
+        }
+    } else if (Within(x, 126, 134)) {
+        if (Within(y, 106, 114)) {
+            MoonOrObject = false;
+            Drawn(objectdot);
+        }
+    } else if (Within(x, 360, 430)) {
+        if (Within(y, 68, 77)) return 1;
+    } else if (Within(x, 440, 467)) {
+        if (Within(y, 250, 267)) Customize();
+    } else if (Within(x, 484, 600)) {
+        if (Within(y, 68, 77)) return 2;
+        if (Within(y, 128, 137) && Within(x, 484, 545)) return 3;
+        if (Within(y, 249, 268) && Within(x, 484, 510)) ReadHelpLine(WP);
+        if (Within(y, 249, 268) && Within(x, 526, 552)) {
+            done = true;
+            Char13 = true;
+        }
+    } else if (Within(x, 171, 260)) {
+        if (Within(y, 78, 88)) {
+            if (Within(x, 171, 183)) ChangeTrackDot();
+        } else if (Within(y, 99, 110)) {
+            ShowValueWindow();
+            return 18;
+        } else if (Within(y, 111, 124) && Within(x, 175, 243)) {
+            RADECval(x <= 208 ? 'r' : 'd');
+            ShowValueWindow();
+            return 18;
+        } else if (const std::int16_t field = FieldOfRow(y); field != 0) {
+            return field;
+        }
+    } else if (Within(x, 292, 345)) {
+        if (Within(y, 279, 290) && WP == 11) PlusB();
+        if (Within(y, 291, 301) && WP == 11) Minusb();
+        if (Within(y, 306, 315) && WP == 12) IntegPlus();
+        if (Within(y, 318, 326) && WP == 12) IntegMinus();
+    }
+    return WP;
+}
+
+// ---------------------------------------------------------------- the levels
+
+void ProcessBbPlusMinus(char ch, std::int16_t WP) {
+    if (WP == 11 && ch == 'b') PlusB();
+    else if (WP == 11 && ch == 'B') Minusb();
+    else if (WP == 12 && ch == '+') IntegPlus();
+}
+
+namespace {
+
+void NewBias(std::int16_t delta) {
+    DCbiasX = static_cast<std::int16_t>(DCbiasX + delta);  // no limits in the menu
+    p[11] = Rtl::Str(DCbiasX);
+    Drawn(BiasLvl);
+    chngmade = true;
+}
+
+void NewIntegration(std::int16_t delta) {
+    const auto n = static_cast<std::int16_t>(IntegLimit + delta);
+    if (n >= 1 && n <= 999) IntegLimit = n;
+    p[12] = Rtl::Str(IntegLimit);
+    Drawn(IntegrationLvl);
+    IntegCnt = 0;
+    chngmade = true;
+}
+
+}  // namespace
+
+void PlusB() { NewBias(1); }
+
+void Minusb() { NewBias(-1); }
+
+void IntegPlus() { NewIntegration(1); }
+
+void IntegMinus() { NewIntegration(-1); }
+
+// ---------------------------------------------------------------- the save question
+
+bool YesOrNo() {
+    Mouse::MouseClicked = false;
+    for (;;) {
+        Mouse::ReadMouse();
+        if (Mouse::MouseClicked) {
+            Mouse::MouseClicked = false;
+            const std::int16_t x = Mouse::ClickMouseX, y = Mouse::ClickMouseY;
+            if (Within(y, 252, 265) && Within(x, 519, 547)) return true;
+            if (Within(y, 252, 265) && Within(x, 563, 591)) return false;
+        }
+        if (Crt::KeyPressed()) {
+            const char c = Crt::ReadKey();  // an extended key's second code is tested too
+            if (c == 'Y' || c == 'y') return true;
+            if (c == 'N' || c == 'n') return false;
+        }
+    }
+}
+
+void SaveQuestion() {
+    Mouse::HideMouse();
+    MakeBar(381, 245, 599, 273, 0);
+    FullScreen();
+    Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 1);
+    Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
+    Graph::SetColor(Graph::Black);
+    Graph::OutTextXY(394, 256, "Save changes ?");
+    AnswerButton(519, "Yes");
+    AnswerButton(563, "No");
+    FullScreen();
+    Mouse::ShowMouse();
+    if (YesOrNo()) {
+        FilterConfigData();
+        SaveConfigData();  // written even when a check failed
+    } else {
+        bkulr = oldbkulr;
+        datkulr = olddatkulr;
+        ltrkulr = oldltrkulr;
+        IntegLimit = oldIntegLimit;
+    }
+    Mouse::HideMouse();
+    FullScreen();
+    Graph::ClearViewPort();
+    Mouse::ShowMouse();
+}
+
+}  // namespace Config

@@ -1,0 +1,153 @@
+// SoundRec: the ring is one binary file of whole 4096-byte blocks whose
+// position is the write position; an export copies blocks from it in age
+// order into a new WAV file and puts the position back.
+#include "media/SoundRec.h"
+
+#include <string>
+
+#include "engine/Varibl.h"
+#include "engine/WinRol.h"
+#include "platform/Dos.h"
+
+namespace SoundRec {
+
+using namespace Varibl;
+
+namespace {
+
+void PutLE(std::uint8_t* at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+template <std::size_t N>
+void PutChars(std::uint8_t* at, const std::array<char, N>& chars) {
+    for (std::size_t i = 0; i < N; ++i) at[i] = static_cast<std::uint8_t>(chars[i]);
+}
+
+// Copies ring blocks from `from` into the WAV file until nothing more is
+// read or the ring position reaches `to` or the ring's end; at least one
+// read is made.
+void CopyRing(std::int32_t from, std::int32_t to) {
+    Rtl::Seek(SoundFile, from);
+    std::uint32_t NumRead = 0;
+    std::int32_t at = from;
+    do {
+        Rtl::BlockRead(SoundFile, SoundBuffer.data(), BlockBytes, NumRead);
+        if (NumRead > 0) {
+            // What was read, not a whole block: a short block left by a full
+            // disk must not make the header claim bytes the file lacks.
+            WAVhdr.WavLength += static_cast<std::int32_t>(NumRead);
+            std::uint32_t NumWritten = 0;
+            Rtl::BlockWrite(SoundFile2, SoundBuffer.data(), NumRead, NumWritten);
+            if (NumWritten != NumRead) Rtl::RunError(Rtl::WriteFault);
+        }
+        at = Rtl::FilePos(SoundFile);
+    } while (NumRead != 0 && at < to && at < SoundFileLimit);
+}
+
+}  // namespace
+
+void ResetState() { state = {}; }
+
+std::array<std::uint8_t, WAVRecordBytes> HeaderBytes(const WAVRecord& header) {
+    std::array<std::uint8_t, WAVRecordBytes> bytes{};
+    std::uint8_t* b = bytes.data();
+    PutChars(b + 0, header.RIFFName);
+    PutLE(b + 4, static_cast<std::uint32_t>(header.FileLength), 4);
+    PutChars(b + 8, header.WaveName);
+    PutLE(b + 16, static_cast<std::uint32_t>(header.Unknown1), 4);
+    PutLE(b + 20, header.PCMcode, 2);
+    PutLE(b + 22, header.NumChan, 2);
+    PutLE(b + 24, static_cast<std::uint32_t>(header.SampRate), 4);
+    PutLE(b + 28, static_cast<std::uint32_t>(header.AvgBPS), 4);
+    PutLE(b + 32, header.Unknown2, 2);
+    PutLE(b + 34, header.BitsPS, 2);
+    PutChars(b + 36, header.dataname);
+    PutLE(b + 40, static_cast<std::uint32_t>(header.WavLength), 4);
+    return bytes;
+}
+
+void OpenSoundFile() {
+    std::string dir;
+    Dos::GetDir(0, dir);
+    const Rtl::PStr<12> current = dir;
+    // Case-sensitive, as the original compared it.
+    const std::string name =
+        !current.empty() && current[1] == RecordDrive ? std::string("Buffer.DAT") : RecordDrive + std::string(":\\Buffer.Dat");
+    Rtl::Assign(SoundFile, name);
+    Rtl::Rewrite(SoundFile);  // plainly: the ring must be there under its name all through the run
+}
+
+void RecordSample(std::uint8_t sample) {
+    SoundBuffer[SoundBufferCnt] = sample;
+    ++SoundBufferCnt;
+    if (SoundBufferCnt < BlockBytes) return;
+    if (Rtl::FilePos(SoundFile) >= SoundFileLimit) {
+        Rtl::Seek(SoundFile, 0);
+        CircleAroundOnce = true;
+    }
+    // A short write (a full disk) is not an error: recording goes on.
+    const bool checking = Rtl::IOCheck;
+    Rtl::IOCheck = false;
+    std::uint32_t written = 0;
+    Rtl::BlockWrite(SoundFile, SoundBuffer.data(), BlockBytes, written);
+    Rtl::IOResult();
+    Rtl::IOCheck = checking;
+    SoundBufferCnt = 0;
+}
+
+void ResetSoundBuffer() {
+    if (!AutoRecord || GIFmode) return;
+    CircleAroundOnce = false;
+    // Not shortened: blocks past the new position keep older audio until overwritten.
+    Rtl::Seek(SoundFile, 0);
+}
+
+void CkAutoRecord() {
+    AutoRecord = !AutoRecord;
+    WinRol::ClearScreen_s();
+}
+
+void SaveWAVFile(std::int16_t StartWavLine, std::int16_t EndWavLine) {
+    if (Dos::DiskFree(0) <= MinDiskFree) return;  // silently: the picture saved before it stays
+    const Rtl::PStr<12> name = WavFileName + ".WAV";
+    Rtl::Assign(SoundFile2, name.view());
+    Rtl::RewriteWhole(SoundFile2);  // a failed or killed export leaves the old file, or none
+    WAVhdr = {};
+    Rtl::Seek(SoundFile2, WAVRecordBytes);
+
+    const std::int32_t OrgFilePos = Rtl::FilePos(SoundFile);
+    std::int32_t StartCirclePos = (StartWavLine - 1) * static_cast<std::int32_t>(BlockBytes);
+    if (CircleAroundOnce) {
+        StartCirclePos += OrgFilePos;
+        if (StartCirclePos >= SoundFileLimit) StartCirclePos -= SoundFileLimit;
+    }
+    // One block fewer than the lines between: (1, 270) exports 268. Kept on purpose.
+    std::int32_t EndCirclePos = StartCirclePos + (EndWavLine - StartWavLine - 1) * static_cast<std::int32_t>(BlockBytes);
+    // A start before the ring's first block reads nothing, as the original's
+    // seek past the end did.
+    if (StartCirclePos >= 0) CopyRing(StartCirclePos, EndCirclePos);
+    if (EndCirclePos > SoundFileLimit) EndCirclePos -= SoundFileLimit;
+    if (EndCirclePos <= StartCirclePos) CopyRing(0, EndCirclePos);  // the range wraps
+
+    WAVhdr.FileLength = WAVhdr.WavLength + 36;
+    Rtl::Seek(SoundFile2, 0);
+    const auto header = HeaderBytes(WAVhdr);
+    std::uint32_t written = 0;
+    Rtl::BlockWrite(SoundFile2, header.data(), WAVRecordBytes, written);
+    if (written != WAVRecordBytes) Rtl::RunError(Rtl::WriteFault);
+    Rtl::Close(SoundFile2);
+    Rtl::Seek(SoundFile, OrgFilePos);
+}
+
+void SavePartWavFile() {
+    std::int16_t StartLine = static_cast<std::int16_t>(WAVstart - 80);
+    std::int16_t EndLine = static_cast<std::int16_t>(WAVend - 80);
+    if (LineCnt > 259) {  // the display has scrolled
+        StartLine = static_cast<std::int16_t>(StartLine + 272 - LineCnt);
+        EndLine = static_cast<std::int16_t>(EndLine + 272 - LineCnt);
+    }
+    SaveWAVFile(StartLine, EndLine);
+}
+
+}  // namespace SoundRec

@@ -1,0 +1,19 @@
+// ProgramDir: where the program's shipped files (KVL.HLP, station lists)
+// are, handed to the program as the directory of ParamStr(0). Internal to
+// the platform.
+#pragma once
+
+#include <string>
+
+namespace ProgramDir {
+
+// The data directory of an executable: <its directory>/../share/korvel when
+// that exists (an installed or built tree), else its own directory.
+std::string DataDirectory(const std::string& executable);
+
+// Called at boot, after the drives are set: makes the data directory
+// reachable under a DOS name (a free drive letter unless it already lies
+// inside a drive) and sets ParamStr(0) to "<that directory>\KORVEL.EXE".
+void Announce();
+
+}  // namespace ProgramDir
