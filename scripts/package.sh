@@ -22,7 +22,7 @@ mkdir "$scratch/work"
 (cd "$scratch/work" &&
   "$scratch/root/usr/bin/korvel" --headless --clock sim --source sim --passes 20 --snapshot run.png)
 test -s "$scratch/work/run.png" || { echo "the headless run wrote no snapshot" >&2; exit 1; }
-for f in share/korvel/EME.WS share/korvel/zorva.txt share/applications/korvel.desktop share/man/man1/korvel.1.gz; do
+for f in share/korvel/KVL.HLP share/korvel/EME.WS share/korvel/zorva.txt share/applications/korvel.desktop share/man/man1/korvel.1.gz; do
   test -f "$scratch/root/usr/$f" || { echo "the package lacks /usr/$f" >&2; exit 1; }
 done
 echo "the unpacked package runs"
