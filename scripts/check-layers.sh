@@ -2,8 +2,9 @@
 # The two layers meet only at the program-facing headers of the virtual PC:
 # a program module includes platform headers from src/platform itself, never
 # from its device folders (machine/, graph/, sound/, backend/); the platform
-# includes no program header. src/main.cpp, where the two are put together,
-# is the one file that may include both.
+# includes no program header. The entry files, where the two are put
+# together (src/main.cpp, and src/install/main.cpp for the installer), are
+# the only ones that may include both.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 status=0
@@ -13,7 +14,8 @@ includes() {  # FILE... -> "file:line:header" for every quoted include
 }
 
 program_files=$(find "$root/src" -type f \( -name '*.cpp' -o -name '*.h' \) \
-  -not -path "$root/src/platform/*" -not -path "$root/src/main.cpp")
+  -not -path "$root/src/platform/*" -not -path "$root/src/main.cpp" \
+  -not -path "$root/src/install/main.cpp")
 if [ -n "$program_files" ]; then
   bad=$(includes $program_files | awk -F: '$3 ~ /^platform\// && $3 !~ /^platform\/[A-Za-z0-9_]+\.h$/')
   if [ -n "$bad" ]; then

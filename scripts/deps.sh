@@ -3,8 +3,11 @@
 # --tests also those its tests and benchmarks need (test oracles included).
 set -euo pipefail
 packages=(g++ cmake make pkg-config zlib1g-dev libsdl2-dev libsndfile1-dev libpng-dev console-setup-linux)
+packages+=(libncurses-dev)  # the installer's text screen on the terminal
 if [ "${1:-}" = "--tests" ]; then
   packages+=(libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev python3-ephem)
+  packages+=(tmux)  # the installer's tests type at it in a terminal
+  packages+=(dpkg-dev lintian)  # scripts/package.sh: dpkg-shlibdeps for the dependencies, the package check
   packages+=(libgif-dev)  # giflib: the GIF oracle of the tests and the benchmark
 fi
 missing=()

@@ -34,5 +34,8 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure --no-tests=error -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 whole_and_shuffled "$root/build-asan"
 
+# The Debian package, unpacked and run, and lintian's verdict on it.
+"$root/scripts/package.sh"
+
 # The readers against hostile files: every fuzz target for a bounded time.
 "$root/scripts/fuzz.sh"

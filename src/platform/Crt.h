@@ -27,6 +27,11 @@ void Reset();
 
 constexpr std::int16_t CO80 = 3;
 void TextMode(std::int16_t mode);
+// Output window, in screen columns and rows from 1 (80 x 25): GotoXY,
+// ClrScr, wrapping and scrolling then work inside it. It acts on the
+// machine's own text screen (the terminal backend); text written straight
+// to standard output always has the whole screen.
+void Window(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2);
 void ClrScr();
 void GotoXY(std::uint8_t x, std::uint8_t y);
 void TextColor(std::uint8_t colour);

@@ -49,6 +49,12 @@ std::int64_t DiskFree(std::uint8_t drive);
 // Current directory of a drive (0 current, 1 A:, 3 C:), as "C:\EME".
 void GetDir(std::uint8_t drive, std::string& dir);
 
+// Copies one file as the command interpreter's COPY did, replacing a file
+// of that name at `to`; the copy keeps the host's permission bits, so a
+// program copied can still be run. Returns 0, or the DOS error: 2 file not
+// found, 3 path not found, 5 access denied.
+std::int16_t CopyFile(std::string_view from, std::string_view to);
+
 // Runs another program with an argument vector (never through a shell) and
 // waits for it. DosError is 2 when the program cannot be started.
 void Exec(std::string_view program, const std::vector<std::string>& args);

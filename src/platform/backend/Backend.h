@@ -34,6 +34,12 @@ std::unique_ptr<Backend> MakeHeadless();
 // Throws std::runtime_error when no window can be opened.
 std::unique_ptr<Backend> MakeSdl(int scale);
 
+// The machine's 80 x 25 text screen on the terminal (ncurses), keys from
+// it. Throws std::runtime_error when standard input and output are no
+// terminal. Built apart from the platform library: only programs that run
+// on the text screen link it.
+std::unique_ptr<Backend> MakeTerminal();
+
 // Audio capture, through SDL with either backend. OpenCapture opens a
 // capture device of the host (the default one for an empty name) that
 // delivers at SoundCard::kLiveRate_hz; null, with the reason in `error`,

@@ -167,10 +167,12 @@ void Boot(const Config& config) {
     // A batch run over a recording ends with it.
     if (config.headless && config.passes == 0 && config.seconds == 0) SoundCard::WhenSourceEnds(&RequestLeave);
     try {
-        backend = config.headless ? Backend::MakeHeadless() : Backend::MakeSdl(config.scale);
+        backend = config.backend    ? config.backend()
+                  : config.headless ? Backend::MakeHeadless()
+                                    : Backend::MakeSdl(config.scale);
     } catch (const std::runtime_error& e) {
         Shutdown();
-        throw BootError(std::string(e.what()) + "; --headless runs without a window", 1);
+        throw BootError(std::string(e.what()) + (config.backend ? "" : "; --headless runs without a window"), 1);
     }
     Script::Play(std::move(script));
     Internal::InstallSignalHandlers();

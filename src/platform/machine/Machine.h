@@ -4,12 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace Backend {
+class Backend;
+}
 
 namespace Machine {
 
@@ -28,6 +33,9 @@ struct Config {
     int scale = 2;
     std::vector<std::pair<char, std::string>> drives;  // letter, host directory
     std::optional<std::string> mixer;  // audio-level program, unset: the default
+    // A backend the entry program chose itself (the terminal's text screen);
+    // null: the window, or none with `headless`.
+    std::unique_ptr<Backend::Backend> (*backend)() = nullptr;
 };
 
 // The longest stretch of program clock that --seconds or a script may ask
@@ -39,6 +47,20 @@ constexpr std::int64_t max_span_s = 1'000'000'000;
 // the machine down; returns the process exit code (2 for a bad option).
 // `version` is what --version prints.
 int Run(int argc, char** argv, void (*program)(), std::string_view version);
+
+// A text-mode program on the terminal's 80 x 25 text screen: no sound card,
+// the real clock. Its command line is `[--drive L=DIR]... [--help]
+// [--version] [PARAMETER]...`; the parameters reach the program through
+// Rtl::ParamStr. When the program has left and its current directory is
+// not where it started, one line says so (a process cannot move its
+// shell's directory as a DOS program did).
+struct TerminalProgram {
+    std::string_view name;     // in messages: "NAME: what is wrong"
+    std::string_view version;  // what --version prints
+    std::string_view help;     // what --help prints
+    std::unique_ptr<Backend::Backend> (*backend)();
+};
+int RunInTerminal(int argc, char** argv, void (*program)(), const TerminalProgram& about);
 
 // A machine that cannot be built as configured (a bad source or script, no
 // window): the message says why, exit_code is what Run returns.

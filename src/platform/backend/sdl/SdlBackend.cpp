@@ -19,6 +19,7 @@
 #include "platform/backend/sdl/SdlKeys.h"
 #include "platform/backend/sdl/ShownFrame.h"
 #include "platform/backend/sdl/SdlTone.h"
+#include "platform/backend/sdl/WindowIcon.h"
 #include "platform/graph/Screen.h"
 
 namespace Backend {
@@ -99,6 +100,7 @@ public:
         window_.reset(SDL_CreateWindow("KORVEL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        default_width * scale, default_height * scale, SDL_WINDOW_RESIZABLE));
         if (!window_) Fail("cannot open the window: ");
+        SetIcon();
         ChooseRenderer();
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
         if (!renderer_) Fail("cannot draw in the window: ");
@@ -164,6 +166,17 @@ public:
 
 private:
     [[noreturn]] void Fail(const char* what) { throw std::runtime_error(std::string(what) + SDL_GetError()); }
+
+    // Menus and task bars show the window by this; a window manager that
+    // ignores it loses nothing else.
+    void SetIcon() {
+        auto pixels = WindowIcon::Pixels();
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), WindowIcon::kSize, WindowIcon::kSize, 32,
+                                                               WindowIcon::kSize * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (icon == nullptr) return;
+        SDL_SetWindowIcon(window_.get(), icon);
+        SDL_FreeSurface(icon);
+    }
 
     static Shown ToShow() {
         Shown now;

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# A man page describes exactly the options its program's --help lists: the
+# options are the .TP items of the page.
+# usage: check-man-page.sh PROGRAM MAN_PAGE
+set -euo pipefail
+program="$1" page="$2"
+from_help=$("$program" --help | grep -oE '^  --[a-z-]+' | sed 's/^ *//' | sort -u)
+from_page=$(awk 'item { print; item = 0 } /^\.TP/ { item = 1 }' "$page" | sed -E 's/^\.[A-Z]+ //; s/\\-/-/g' |
+  grep -oE '^--[a-z-]+' | sort -u)
+if [ "$from_help" != "$from_page" ]; then
+  echo "$(basename "$page") and $(basename "$program") --help list different options:" >&2
+  diff <(echo "$from_help") <(echo "$from_page") | sed 's/^</  only in --help:/; s/^>/  only in the page:/' | grep only >&2
+  exit 1
+fi

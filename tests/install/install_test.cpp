@@ -1,0 +1,372 @@
+// The installer as a user meets it: started in a terminal, keys typed, the
+// screen read back, the files looked at afterwards.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ScreenColours.h"
+#include "Subprocess.h"
+#include "TempDir.h"
+#include "TmuxTerminal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvel_test::CellColour;
+using korvel_test::Joined;
+using korvel_test::TmuxTerminal;
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+std::string Trimmed(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A key for tmux, or text typed a character at a time.
+struct Input {
+    bool typed;
+    std::string text;
+};
+Input Key(std::string name) { return {false, std::move(name)}; }
+Input Typed(std::string text) { return {true, std::move(text)}; }
+
+// C: is a home directory holding the distribution directory, D: another
+// drive; the distribution is a runnable program and two data files.
+class InstallTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const fs::path& dir : {home, dist, d, elsewhere}) fs::create_directories(dir);
+        std::ofstream(dist / "korvel") << "#!/bin/sh\necho korvel\n";
+        fs::permissions(dist / "korvel", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+        std::ofstream(dist / "KVL.HLP") << "help line\r\n";
+        std::ofstream(dist / "EME.WS") << "K1ABC     \r\n";
+    }
+
+    std::unique_ptr<TmuxTerminal> Start(const std::vector<std::string>& extra, const fs::path& cwd,
+                                        const std::string& term = "screen-256color") {
+        std::vector<std::string> args = {"--drive", "C=" + home.string(), "--drive", "D=" + d.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return std::make_unique<TmuxTerminal>(root.Path(), KORVEL_INSTALL_BINARY, args, cwd, term);
+    }
+
+    static void Give(TmuxTerminal& t, const std::vector<Input>& inputs) {
+        for (const Input& in : inputs) in.typed ? t.Type(in.text) : t.Keys({in.text});
+    }
+
+    void ExpectInstalledIn(const fs::path& dir) {
+        for (const char* name : {"korvel", "KVL.HLP", "EME.WS"})
+            EXPECT_EQ(ReadAll(dir / name), ReadAll(dist / name)) << dir / name;
+        EXPECT_NE(fs::status(dir / "korvel").permissions() & fs::perms::owner_exec, fs::perms::none)
+            << "the copied program is no longer runnable";
+    }
+
+    korvel_test::TempDir root{"korvel-install"};
+    fs::path home = root.Path() / "home", dist = home / "dist", d = root.Path() / "d",
+             elsewhere = home / "elsewhere";
+};
+
+// ------------------------------------------------------------------ screens
+
+TEST_F(InstallTest, FirstScreenIsTheTitleTheShadesAndTheDialogWithTheSuggestionHighlighted) {
+    auto t = Start({}, dist);
+    // The bottom row is drawn last.
+    std::vector<std::string> rows = t->WaitFor("<<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>");
+    const std::string blocks = Repeat("█", 80), shades = Repeat("▒", 80);
+    const std::string left = Repeat("▒", 14), right = " " + Repeat("▒", 7);
+    const std::string blank_row = left + "║" + std::string(56, ' ') + "║" + right;
+    std::vector<std::string> expected = {
+        blocks,
+        "  KORVEL EME program              Version 4.01" + Repeat("█", 34),
+        blocks};
+    for (int i = 4; i <= 9; ++i) expected.push_back(shades);
+    expected.push_back(left + "╔" + Repeat("═", 4) + " Setup hard drive & directory to install KORVEL " + Repeat("═", 4) +
+                       "╗" + right);
+    expected.push_back(blank_row);
+    expected.push_back(left + "║       Suggested drive & directory: C:\\KORVEL4          ║" + right);
+    expected.push_back(left + "║  Your choice of drove & directory:                     ║" + right);
+    expected.push_back(blank_row);
+    expected.push_back(left + "╚" + Repeat("═", 15) + " F3 to abort installation " + Repeat("═", 15) + "╝" + right);
+    for (int i = 16; i <= 23; ++i) expected.push_back(shades);
+    // The last line break scrolled the screen up by one: the top row is
+    // gone and an uncoloured row stands above the arrows.
+    expected.push_back("");
+    expected.push_back("     <<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>");
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Trimmed(rows[i]), expected[i]) << "row " << i + 1;
+
+    const std::vector<std::vector<CellColour>> colours = korvel_test::ScreenColours(t->Screen(true));
+    const CellColour white_on_blue{15, 1}, light_blue_on_yellow{9, 6}, blue_on_yellow{1, 6}, white_on_black{15, 0},
+        white_on_yellow{15, 6};
+    EXPECT_EQ(colours[1].at(2), white_on_blue) << "title";
+    EXPECT_EQ(colours[0].at(0).fg, 1) << "blue blocks";
+    EXPECT_EQ(colours[4].at(0), light_blue_on_yellow) << "shade";
+    EXPECT_EQ(colours[10].at(14), blue_on_yellow) << "frame";
+    EXPECT_EQ(colours[9].at(20), white_on_yellow) << "title on the frame";
+    // The highlight: columns 17..61 of row 12 on black, nothing of row 13.
+    const auto highlighted = [&](int row) {
+        const std::vector<CellColour> cells = korvel_test::ScreenColours(t->Screen(true))[static_cast<std::size_t>(row - 1)];
+        std::pair<int, int> span{0, 0};
+        for (int col = 1; col <= static_cast<int>(cells.size()); ++col)
+            if (cells[static_cast<std::size_t>(col - 1)] == white_on_black) span = {span.first ? span.first : col, col};
+        return span;
+    };
+    EXPECT_EQ(highlighted(12), std::make_pair(17, 61));
+    EXPECT_EQ(highlighted(13), std::make_pair(0, 0));
+
+    // Down moves the highlight to the operator's line, which starts empty
+    // and shows what is typed (lower case comes out in capitals).
+    t->Keys({"Down"});
+    t->Type("d:\\e");
+    rows = t->WaitFor("directory: D:\\E");
+    EXPECT_NE(rows[12].find("  Your choice of drive & directory: D:\\E "), std::string::npos) << Joined(rows);
+    EXPECT_NE(rows[11].find("      Suggested drive & directory: C:\\KORVEL4    "), std::string::npos);
+    EXPECT_EQ(highlighted(13), std::make_pair(17, 55));
+    EXPECT_EQ(highlighted(12), std::make_pair(0, 0));
+}
+
+TEST_F(InstallTest, AnEightColourTerminalShowsTheBrightColoursAsBold) {
+    auto t = Start({}, dist, "screen");
+    t->WaitFor("<<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>");
+    const std::vector<std::vector<CellColour>> colours = korvel_test::ScreenColours(t->Screen(true));
+    EXPECT_EQ(colours[1].at(2), (CellColour{15, 1})) << "white title on blue";
+    EXPECT_EQ(colours[1].at(60), (CellColour{1, 1})) << "blue blocks, not bold";
+    EXPECT_EQ(colours[4].at(0), (CellColour{9, 6})) << "light blue shade on yellow";
+    EXPECT_EQ(colours[11].at(16), (CellColour{15, 0})) << "the highlight";
+}
+
+TEST(InstallTerminal, ASmallTerminalIsRefusedSayingWhy) {
+    korvel_test::TempDir root("korvel-install-small");
+    TmuxTerminal t(root.Path(), KORVEL_INSTALL_BINARY, {}, root.Path(), "screen-256color", 60, 20);
+    EXPECT_EQ(t.ExitCode(), 1);
+    const std::string shown = t.History();
+    EXPECT_NE(shown.find("install: the terminal is 60 x 20; the text screen needs at least 80 x 25"), std::string::npos)
+        << shown;
+}
+
+// ------------------------------------------------------------------ installing
+
+struct InstallCase {
+    const char* name;
+    std::vector<std::string> params;  // after the drives
+    bool from_elsewhere;              // started outside the distribution directory
+    bool existing;                    // the destination is there already
+    std::vector<Input> inputs;
+    const char* dos_dir;
+    const char* host_dir;  // below the test's root
+};
+
+void PrintTo(const InstallCase& c, std::ostream* os) { *os << c.name; }
+
+class Installs : public InstallTest, public ::testing::WithParamInterface<InstallCase> {};
+
+TEST_P(Installs, CopyEveryFileAndSayHowToStart) {
+    const InstallCase& c = GetParam();
+    const fs::path target = root.Path() / c.host_dir;
+    if (c.existing) {
+        fs::create_directories(target);
+        std::ofstream(target / "OLD.TXT") << "kept";
+    }
+    std::vector<std::string> params = c.params;
+    if (c.from_elsewhere) params.insert(params.begin(), {"--drive", "A=" + dist.string()});
+    auto t = Start(params, c.from_elsewhere ? elsewhere : dist);
+    t->WaitFor("F3 to abort installation");
+    Give(*t, c.inputs);
+    std::vector<std::string> rows = t->WaitFor("anykey to EXIT install", std::chrono::seconds(15));
+    ASSERT_NE(Joined(rows).find("Installation complete. Type KORVEL to run."), std::string::npos) << Joined(rows);
+    ExpectInstalledIn(target);
+    if (c.existing) {
+        EXPECT_EQ(ReadAll(target / "OLD.TXT"), "kept");
+    }
+    t->Keys({"x"});
+    ASSERT_EQ(t->ExitCode(), 0);
+    const std::string last = Joined(t->Screen());
+    EXPECT_NE(last.find("Type KORVEL to start program"), std::string::npos) << last;
+    EXPECT_NE(last.find("KORVEL is installed in " + std::string(c.dos_dir) + "; start it there with ./korvel"),
+              std::string::npos) << last;
+    EXPECT_NE(last.find("install: the current directory is now " + std::string(c.dos_dir)), std::string::npos) << last;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installer, Installs,
+    ::testing::Values(
+        InstallCase{"EnterAtOnce", {}, false, false, {Key("Enter")}, "C:\\KORVEL4", "home/KORVEL4"},
+        InstallCase{"EnterAtOnceReusesTheDirectory", {}, false, true, {Key("Enter")}, "C:\\KORVEL4", "home/KORVEL4"},
+        InstallCase{"OwnChoiceOnD",
+                    {},
+                    false,
+                    false,
+                    {Key("Down"), Typed("D:\\EMX"), Key("BSpace"), Typed("E"), Key("Enter")},
+                    "D:\\EME",
+                    "d/EME"},
+        // Typing while the suggestion is highlighted extends it unseen.
+        InstallCase{"TypingOnTheSuggestion", {}, false, false, {Typed("x"), Key("Enter")}, "C:\\KORVEL4X", "home/KORVEL4X"},
+        InstallCase{"LowerCaseParameterSelectsDriveA", {"a"}, true, false, {Key("Enter")}, "C:\\KORVEL4", "home/KORVEL4"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallTest, TheCopyScrollsALinePerFile) {
+    for (int i = 1; i <= 30; ++i) std::ofstream(dist / ("F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".TXT")) << i;
+    auto t = Start({}, dist);
+    t->WaitFor("F3 to abort installation");
+    t->Keys({"Enter"});
+    // 33 files in name order and the count: the first ten lines have
+    // scrolled off, the cursor stands on the last row.
+    const std::vector<std::string> rows = t->WaitFor("file(s) copied");
+    EXPECT_EQ(Trimmed(rows[0]), "C:F10.TXT") << Joined(rows);
+    EXPECT_EQ(Trimmed(rows[20]), "C:F30.TXT");
+    EXPECT_EQ(Trimmed(rows[21]), "C:korvel");
+    EXPECT_EQ(Trimmed(rows[22]), "C:KVL.HLP");
+    EXPECT_EQ(Trimmed(rows[23]), "       33 file(s) copied");
+    EXPECT_EQ(Trimmed(rows[24]), "");
+    EXPECT_EQ(ReadAll(home / "KORVEL4" / "F30.TXT"), "30");
+}
+
+// The distribution directory the build makes installs a KORVEL that runs.
+TEST(InstallFromTheBuild, TheInstalledKorvelRuns) {
+    korvel_test::TempDir root("korvel-install-dist");
+    const fs::path home = root.Path() / "home";
+    fs::create_directories(home);
+    // Started in the distribution directory, which is drive D:.
+    TmuxTerminal t(root.Path(), KORVEL_INSTALL_BINARY,
+                   {"--drive", "C=" + home.string(), "--drive", std::string("D=") + KORVEL_DIST_DIR}, KORVEL_DIST_DIR);
+    t.WaitFor("F3 to abort installation");
+    t.Keys({"Enter"});
+    t.WaitFor("anykey to EXIT install", std::chrono::seconds(15));
+    t.Keys({"x"});
+    ASSERT_EQ(t.ExitCode(), 0);
+    for (const auto& entry : fs::directory_iterator(KORVEL_DIST_DIR))
+        EXPECT_TRUE(fs::exists(home / "KORVEL4" / entry.path().filename())) << entry.path().filename();
+    const korvel_test::ProcessResult run = korvel_test::RunProcess((home / "KORVEL4" / "korvel").string(), {"--version"}, home);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("KORVEL ", 0), 0u) << run.out;
+}
+
+// ------------------------------------------------------------------ aborting
+
+struct AbortCase {
+    const char* name;
+    std::vector<std::string> params;
+    std::vector<Input> inputs;
+    const char* message;
+    const char* not_created;  // below C:, empty when the abort comes after creating
+};
+
+void PrintTo(const AbortCase& c, std::ostream* os) { *os << c.name; }
+
+class Aborts : public InstallTest, public ::testing::WithParamInterface<AbortCase> {};
+
+TEST_P(Aborts, ShowTheMessageAndEndWithCodeZeroAfterAKey) {
+    const AbortCase& c = GetParam();
+    auto t = Start(c.params, dist);
+    t->WaitFor("F3 to abort installation");
+    Give(*t, c.inputs);
+    const std::vector<std::string> rows = t->WaitFor(c.message);
+    EXPECT_NE(rows[11].find(std::string("║          ") + c.message), std::string::npos) << Joined(rows);
+    EXPECT_NE(rows[13].find("║          ( any key to EXIT program )"), std::string::npos) << Joined(rows);
+    EXPECT_FALSE(t->ExitCode(std::chrono::milliseconds(300)).has_value()) << "left before a key";
+    t->Keys({"x"});
+    ASSERT_EQ(t->ExitCode(), 0);
+    EXPECT_EQ(Joined(t->Screen()).find_first_not_of(" \n"), std::string::npos) << "the screen is left clear";
+    if (*c.not_created) {
+        EXPECT_FALSE(fs::exists(home / c.not_created));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installer, Aborts,
+    ::testing::Values(
+        AbortCase{"DownDownEnterLeavesNoText", {}, {Key("Down"), Key("Down"), Key("Enter")},
+                  "Aborting: Drive letter is not valid.", "KORVEL4"},
+        AbortCase{"DeeperPath", {}, {Key("Down"), Typed("C:\\KORVEL4\\SUB"), Key("Enter")},
+                  "Aborting: File name failed test.", "KORVEL4"},
+        AbortCase{"NameOverEightCharacters", {}, {Key("Down"), Typed("C:\\TOOLONGNAME"), Key("Enter")},
+                  "Aborting: File name failed test.", "TOOLONGNAME"},
+        // Without a backslash the whole text is the name, and ':' fails it.
+        AbortCase{"DriveAlone", {}, {Key("Down"), Typed("C:"), Key("Enter")}, "Aborting: File name failed test.", "KORVEL4"},
+        AbortCase{"F3", {}, {Key("Down"), Typed("C:\\X"), Key("F3")}, "Aborting: User Decision.", "X"},
+        // A drive that is not there has no free space.
+        AbortCase{"MissingDrive", {}, {Key("Down"), Typed("Q:\\EME"), Key("Enter")}, "Aborting: Floppy not ready.", ""},
+        // The directory is made before the copy finds no source drive, and stays.
+        AbortCase{"MissingSourceDrive", {"q"}, {Key("Enter")}, "Aborting: Unable to xfr files.", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A drive that is there but has less than 200,000 bytes free: a 64 KiB
+// memory file system, where the machine may mount one (as root).
+class TinyDrive {
+public:
+    explicit TinyDrive(const fs::path& dir) : dir_(dir) {
+        fs::create_directories(dir);
+        mounted_ = mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~TinyDrive() {
+        if (mounted_) umount(dir_.c_str());
+    }
+    TinyDrive(const TinyDrive&) = delete;
+    TinyDrive& operator=(const TinyDrive&) = delete;
+    bool Mounted() const { return mounted_; }
+
+private:
+    fs::path dir_;
+    bool mounted_ = false;
+};
+
+TEST_F(InstallTest, ADriveWithLittleFreeSpaceIsNotReady) {
+    TinyDrive tiny(root.Path() / "tiny");
+    if (!tiny.Mounted()) GTEST_SKIP() << "no permission to mount a small file system";
+    auto t = Start({"--drive", "E=" + (root.Path() / "tiny").string()}, dist);
+    t->WaitFor("F3 to abort installation");
+    t->Keys({"Down"});
+    t->Type("E:\\EME");
+    t->Keys({"Enter"});
+    const std::vector<std::string> rows = t->WaitFor("Aborting: Floppy not ready.");
+    EXPECT_NE(rows[11].find("Aborting: Floppy not ready."), std::string::npos) << Joined(rows);
+    t->Keys({"x"});
+    EXPECT_EQ(t->ExitCode(), 0);
+    EXPECT_FALSE(fs::exists(root.Path() / "tiny" / "EME"));
+}
+
+// ------------------------------------------------------------------ command line
+
+TEST(InstallCommandLine, OptionsAndTheNeedForATerminal) {
+    struct Case {
+        std::vector<std::string> args;
+        int exit_code;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, "install (KORVEL ", ""},
+        {{"--help"}, 0, "usage: install [--drive L=DIR]... [--help] [--version] [DRIVE]", ""},
+        {{"--bogus"}, 2, "", "install: unknown option \"--bogus\" (install --help lists the options)"},
+        {{"-a"}, 2, "", "install: unknown option \"-a\""},
+        {{"--drive", "Q"}, 2, "", "install: bad value for --drive: \"Q\""},
+        {{"--drive=C=/nonexistent/korvel"}, 2, "", "is not a directory"},
+        // Run from a pipe, as by a script: nothing to draw the screen on.
+        {{"a"}, 1, "", "install: the text screen needs a terminal for standard input and output"},
+    };
+    korvel_test::TempDir dir("korvel-install-cli");
+    for (const Case& c : cases) {
+        const korvel_test::ProcessResult r = korvel_test::RunProcess(KORVEL_INSTALL_BINARY, c.args, dir.Path(), 30);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.args[0] << "\n" << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << c.args[0] << ": " << r.out;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args[0] << ": " << r.err;
+    }
+}
+
+}  // namespace
