@@ -2,6 +2,7 @@
 #include <array>
 
 #include "config/Config.h"
+#include "display/MenuSt.h"
 #include "display/kulrsel.h"
 #include "engine/Varibl.h"
 #include "platform/Graph.h"
@@ -40,9 +41,6 @@ void CustButton(std::int16_t y2, std::int16_t kulr, std::uint16_t ink) {
 }  // namespace
 
 void MakeBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t kulr) {
-    const std::int16_t w = static_cast<std::int16_t>(x2 - x1), h = static_cast<std::int16_t>(y2 - y1);
-    Graph::SetViewPort(x1, y1, x2, y2, false);
-    Graph::ClearViewPort();
     struct Face {
         std::uint16_t pattern, colour;
     };
@@ -55,13 +53,7 @@ void MakeBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                                          {Graph::SolidFill, Graph::Blue},
                                          {Graph::CloseDotFill, Graph::Cyan}}};
     const Face face = kulr >= 0 && kulr < 8 ? faces[static_cast<std::size_t>(kulr)] : faces[0];
-    Graph::SetFillStyle(face.pattern, face.colour);
-    Graph::Bar(0, 0, w, h);
-    Graph::SetColor(Graph::White);
-    Graph::Rectangle(0, 0, w, h);
-    Graph::SetColor(Graph::DarkGray);
-    Graph::Line(static_cast<std::int16_t>(w - 1), 1, static_cast<std::int16_t>(w - 1), static_cast<std::int16_t>(h - 1));
-    Graph::Line(1, static_cast<std::int16_t>(h - 1), static_cast<std::int16_t>(w - 1), static_cast<std::int16_t>(h - 1));
+    MenuSt::RaisedBar(x1, y1, x2, y2, face.pattern, face.colour);
 }
 
 void graybar(std::int16_t lo) { FieldBar(lo, Graph::DarkGray); }

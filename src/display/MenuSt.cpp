@@ -310,10 +310,21 @@ void operationgraphics() {
     LTSlabel();
 }
 
-void MakeBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t kulr) {
+void RaisedBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint16_t pattern,
+               std::uint16_t face) {
     const std::int16_t w = static_cast<std::int16_t>(x2 - x1), h = static_cast<std::int16_t>(y2 - y1);
     Graph::SetViewPort(x1, y1, x2, y2, false);
     Graph::ClearViewPort();
+    Graph::SetFillStyle(pattern, face);
+    Graph::Bar(0, 0, w, h);
+    Graph::SetColor(Graph::White);
+    Graph::Rectangle(0, 0, w, h);
+    Graph::SetColor(Graph::DarkGray);
+    Graph::Line(static_cast<std::int16_t>(w - 1), 1, static_cast<std::int16_t>(w - 1), static_cast<std::int16_t>(h - 1));
+    Graph::Line(1, static_cast<std::int16_t>(h - 1), static_cast<std::int16_t>(w - 1), static_cast<std::int16_t>(h - 1));
+}
+
+void MakeBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t kulr) {
     std::uint16_t face = Graph::LightGray;
     switch (kulr) {
         case 1: face = Graph::Red; break;
@@ -323,13 +334,7 @@ void MakeBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
         case 5: face = Graph::LightGreen; break;
         default: break;
     }
-    Graph::SetFillStyle(Graph::SolidFill, face);
-    Graph::Bar(0, 0, w, h);
-    Graph::SetColor(Graph::White);
-    Graph::Rectangle(0, 0, w, h);
-    Graph::SetColor(Graph::DarkGray);
-    Graph::Line(static_cast<std::int16_t>(w - 1), 1, static_cast<std::int16_t>(w - 1), static_cast<std::int16_t>(h - 1));
-    Graph::Line(1, static_cast<std::int16_t>(h - 1), static_cast<std::int16_t>(w - 1), static_cast<std::int16_t>(h - 1));
+    RaisedBar(x1, y1, x2, y2, Graph::SolidFill, face);
 }
 
 void F1label() {

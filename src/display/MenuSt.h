@@ -27,6 +27,11 @@ inline auto& menuup = state.menuup;
 void PlotScale();
 void operationgraphics();
 void MakeBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t kulr);
+// The raised button itself: face in the given fill, white outline, dark grey
+// shadow on the right and bottom; the viewport stays on the button. The setup
+// menu's namesake MakeBar draws the same button from its own colour codes.
+void RaisedBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint16_t pattern,
+               std::uint16_t face);
 
 // Function-key row and the long-term-store button.
 void F1label();
