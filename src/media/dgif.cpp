@@ -3,6 +3,7 @@
 // long for the two buffers and a runaway string end the picture where it is.
 #include "media/dgif.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -220,9 +221,25 @@ bool readheaders() {
     return true;
 }
 
-// Draws the stacked pixels in the order they were pushed back to front.
+// Draws the stacked pixels in the order they were pushed back to front, a
+// row's stretch at a time with the position kept in registers.
 void drawstack() {
-    while (outcount > 0) addtopixel(outcode[static_cast<std::size_t>(--outcount)]);
+    const std::uint8_t* const stack = outcode.data();
+    std::int32_t count = outcount;
+    const std::int32_t row_end = local.X + local.width;
+    while (count > 0) {
+        const std::int32_t stretch = std::min(count, row_end - static_cast<std::int32_t>(xc));
+        if (stretch <= 0) {
+            addtopixel(stack[--count]);  // a row ends: addtopixel moves on to the next
+            continue;
+        }
+        const auto y = static_cast<std::int16_t>(yc);
+        auto x = static_cast<std::int16_t>(xc);
+        for (std::int32_t k = 0; k < stretch - 1; ++k) Graph::PutPixel(x++, y, stack[--count]);
+        xc = x;
+        addtopixel(stack[--count]);  // the stretch's last pixel, which may end the row
+    }
+    outcount = 0;
 }
 
 // Stacks the string of `code` (the code not yet in the table when it is
