@@ -8,6 +8,7 @@
 #include "MachineFixture.h"
 #include "platform/Crt.h"
 #include "platform/Dos.h"
+#include "platform/Graph.h"
 #include "platform/MouseDrv.h"
 #include "platform/machine/Clock.h"
 
@@ -91,6 +92,26 @@ TEST_F(RealIdle, ThePassAfterTheHalfDoesNotWaitForTheNext) {
     const std::uint16_t count = ReadCount();
     EXPECT_LT(steady_clock::now() - start, milliseconds(50));
     EXPECT_GE(count, 0x0F00) << "read just after the half, not at the next boundary";
+}
+
+TEST_F(RealIdle, ALoopThatDrawsOnTheShownPageBetweenKeyTestsDoesNotSleep) {
+    // Playback: a line drawn, then a look at the keyboard, 40 times. Sleeping
+    // at each key test would take at least a second.
+    std::int16_t driver = Graph::Detect, mode = 0;
+    Graph::InitGraph(driver, mode, "");
+    Graph::SetGraphMode(Graph::EGAHi);
+    const auto start = steady_clock::now();
+    for (std::int16_t line = 0; line < 40; ++line) {
+        Graph::SetColor(static_cast<std::uint16_t>(line % 15 + 1));
+        Graph::Line(0, static_cast<std::int16_t>(80 + line), 639, static_cast<std::int16_t>(80 + line));
+        EXPECT_FALSE(Crt::KeyPressed());
+    }
+    EXPECT_LT(steady_clock::now() - start, milliseconds(400));
+    // Without drawing the same key tests wait again.
+    const auto idle_start = steady_clock::now();
+    for (int k = 0; k < 3; ++k) EXPECT_FALSE(Crt::KeyPressed());
+    EXPECT_GE(steady_clock::now() - idle_start, milliseconds(100));
+    Graph::CloseGraph();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/graph/Screen.h"
 #include "platform/machine/Clock.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/MachineInternal.h"
@@ -37,6 +38,9 @@ std::int64_t last_pump_us = 0, last_present_us = 0;
 // come); each kind of poll remembers the count at its last visit.
 std::uint64_t news = 0;
 std::array<std::uint64_t, 3> seen_news{};
+// The shown picture's generation at each kind's last visit: a loop that drew
+// on the shown page since (playback drawing its lines) is working, not waiting.
+std::array<std::uint64_t, 3> seen_picture{};
 
 void CheckBackstop() {
     if (!backstop) return;
@@ -100,6 +104,7 @@ void ResetPoll() {
     // Each kind's first poll counts as news: the program has not waited yet.
     news = 1;
     seen_news.fill(0);
+    seen_picture.fill(0);
     SoundCard::SetPoll([](bool found_new) { Poll(Poller::Count, found_new); });
 }
 }  // namespace Internal
@@ -111,9 +116,14 @@ void Poll(Poller who, bool found_new) {
         return;
     }
     // The program waits when the same poll comes again and nothing at all
-    // was new since; a poll after other work, or after news, does not sleep.
-    std::uint64_t& seen = seen_news[static_cast<std::size_t>(who)];
-    const bool waiting = !found_new && seen == news;
+    // was new since, nor drawn on the shown page; a poll after other work, or
+    // after news, does not sleep.
+    const auto kind = static_cast<std::size_t>(who);
+    std::uint64_t& seen = seen_news[kind];
+    const std::uint64_t picture = Screen::Generation();
+    const bool drew = picture != seen_picture[kind];
+    seen_picture[kind] = picture;
+    const bool waiting = !found_new && seen == news && !drew;
     seen = news;
     if (found_new) ++news;
     if (waiting) {
