@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "MachineFixture.h"
 #include "ProgramState.h"
 #include "TempDir.h"
 #include "platform/Graph.h"
@@ -21,14 +22,7 @@ void RunOnFreshMachine(std::string_view file_name, const std::uint8_t* data, std
     std::ofstream(dir.Path() / std::string(file_name), std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-    Machine::Config config;
-    config.source = "silence";
-    config.headless = true;
-    config.clock = Machine::ClockKind::Sim;
-    config.start = "2026-12-22T12:00:00";
-    config.drives = {{'C', dir.Path().string()}};
-    config.mixer = "";
-    Machine::Boot(config);
+    Machine::Boot(korvel_test::TestConfig({}, dir.Path()));
     korvel_test::ResetProgramState();
     const int code = korvel_test::RunAsProgram([&] {
         if (graphics) korvel_test::StartGraphics();

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "platform/Graph.h"
 #include "platform/Rtl.h"
 
 namespace Config {
@@ -143,5 +145,17 @@ bool ReadHelpRows(std::int16_t WP, std::array<std::string, 3>& rows);
 void DrawHelpBox(const std::array<std::string, 3>& rows);
 // The help box for item WP, until a key or a click.
 void ReadHelpLine(std::int16_t WP);
+// The box with rows already read, until a key or a click, and the page under it put back.
+void ShowHelpRows(const std::array<std::string, 3>& rows);
+
+// The arrow above the CUST button, pointing up (the setup page and the colour
+// panel fill it in their own colours).
+inline constexpr std::array<Graph::PointType, 8> CustArrow{
+    {{447, 235}, {453, 229}, {459, 235}, {456, 235}, {456, 245}, {450, 245}, {450, 235}, {447, 235}}};
+
+// Shared by the module's files: a field text as a number (0 when it does not
+// convert), and the whole screen as the clipping viewport.
+std::int16_t Number(std::string_view text);
+void FullScreen();
 
 }  // namespace Config

@@ -40,6 +40,8 @@ void CustButton(std::int16_t y2, std::int16_t kulr, std::uint16_t ink) {
 
 }  // namespace
 
+void FullScreen() { Graph::SetViewPort(0, 0, Graph::GetMaxX(), Graph::GetMaxY(), true); }
+
 void MakeBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t kulr) {
     struct Face {
         std::uint16_t pattern, colour;
@@ -62,11 +64,9 @@ void RedFirstBar(std::int16_t lo) { FieldBar(lo, Graph::Red); }
 
 void MakeArrow() {
     Graph::SetViewPort(0, 0, Graph::GetMaxX(), Graph::GetMaxY(), true);
-    constexpr std::array<Graph::PointType, 8> arrow{
-        {{447, 235}, {453, 229}, {459, 235}, {456, 235}, {456, 245}, {450, 245}, {450, 235}, {447, 235}}};
     Graph::SetFillStyle(Graph::SolidFill, Graph::DarkGray);
     Graph::SetColor(Graph::LightGray);
-    Graph::FillPoly(static_cast<std::uint16_t>(arrow.size()), arrow.data());
+    Graph::FillPoly(static_cast<std::uint16_t>(CustArrow.size()), CustArrow.data());
     constexpr std::array<Graph::PointType, 8> outline{
         {{445, 236}, {453, 228}, {461, 236}, {457, 236}, {457, 246}, {449, 246}, {449, 236}, {445, 236}}};
     for (std::size_t i = 1; i < outline.size(); ++i)

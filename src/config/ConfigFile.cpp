@@ -15,11 +15,6 @@ namespace {
 
 std::string_view OnOff(bool on) { return on ? "ON" : "OFF"; }
 
-std::int16_t Number(std::string_view text) {
-    std::int16_t value = 0, code = 0;
-    Rtl::Val(text, value, code);  // text that does not convert gives 0
-    return value;
-}
 
 bool AllOf(std::string_view text, std::string_view allowed) {
     return text.find_first_not_of(allowed) == std::string_view::npos;
@@ -33,6 +28,12 @@ bool InRange(std::string_view text, std::int16_t lo, std::int16_t hi) {
 constexpr std::string_view Digits = "0123456789";
 
 }  // namespace
+
+std::int16_t Number(std::string_view text) {
+    std::int16_t value = 0, code = 0;
+    Rtl::Val(text, value, code);  // text that does not convert gives 0
+    return value;
+}
 
 void LoadConfigData() {
     Rtl::TextFile cfg;

@@ -92,6 +92,10 @@ void ReadHelpLine(std::int16_t WP) {
         Mouse::ShowMouse();
         return;
     }
+    ShowHelpRows(rows);
+}
+
+void ShowHelpRows(const std::array<std::string, 3>& rows) {
     Mouse::HideMouse();
     DrawHelpBox(rows);
     WaitKeyOrClick();

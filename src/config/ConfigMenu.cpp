@@ -19,13 +19,7 @@ using namespace Varibl;
 
 namespace {
 
-std::int16_t Number(std::string_view text) {
-    std::int16_t value = 0, code = 0;
-    Rtl::Val(text, value, code);  // text that does not convert gives 0
-    return value;
-}
 
-void FullScreen() { Graph::SetViewPort(0, 0, Graph::GetMaxX(), Graph::GetMaxY(), true); }
 
 bool Within(std::int16_t v, std::int16_t lo, std::int16_t hi) { return v >= lo && v <= hi; }
 

@@ -27,7 +27,6 @@ constexpr std::array<Label, 10> labels{{{13, "        S/N graphical display:"},
                                         {11, "                       DCBias:"},
                                         {12, "Time integ [0.5 sec intrvals]:"}}};
 
-void FullScreen() { Graph::SetViewPort(0, 0, Graph::GetMaxX(), Graph::GetMaxY(), true); }
 
 // A small button of the level boxes, its caption in the bitmap font.
 void LevelButton(std::int16_t y1, std::int16_t y2, std::string_view caption) {

@@ -15,7 +15,6 @@ using Varibl::TrackONOff;
 
 namespace {
 
-void FullScreen() { Graph::SetViewPort(0, 0, Graph::GetMaxX(), Graph::GetMaxY(), true); }
 
 void Fill(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint16_t colour) {
     Graph::SetFillStyle(Graph::SolidFill, colour);

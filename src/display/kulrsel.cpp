@@ -51,11 +51,9 @@ void WaitForClickOrKey() {
 // shaded in black.
 void LightArrow() {
     Graph::SetViewPort(0, 0, Graph::GetMaxX(), Graph::GetMaxY(), true);
-    constexpr std::array<Graph::PointType, 8> arrow{{{447, 235}, {453, 229}, {459, 235}, {456, 235},
-                                                     {456, 245}, {450, 245}, {450, 235}, {447, 235}}};
     Graph::SetColor(Graph::LightGray);
     Graph::SetFillStyle(Graph::SolidFill, Graph::LightGray);
-    Graph::FillPoly(static_cast<std::uint16_t>(arrow.size()), arrow.data());
+    Graph::FillPoly(static_cast<std::uint16_t>(Config::CustArrow.size()), Config::CustArrow.data());
     Graph::SetColor(Graph::Black);
     Graph::Line(453, 229, 459, 235);
     Graph::Line(456, 236, 456, 245);
@@ -252,7 +250,7 @@ void ReadHelpLine(std::int16_t WP) {
     Mouse::HideMouse();
     Mouse::SetMousePosition(505, 281);
     Mouse::ShowMouse();
-    Config::ReadHelpLine(WP);
+    Config::ShowHelpRows(rows);
 
     // The setup page's viewer puts back a grey CUST and its own arrow.
     Mouse::HideMouse();

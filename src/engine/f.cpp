@@ -46,20 +46,6 @@ Local local;
 auto& ExitSave = local.ExitSave;
 auto& keystroke = local.keystroke;
 
-// F6 and its panel code: the next smoothing window, 0 after 3.
-void NextWindowFilter() {
-    WindowFilter = static_cast<std::int16_t>(WindowFilter + 1);
-    if (WindowFilter > 3) WindowFilter = 0;
-    MenuSt::WriteSmoothFilter(1);
-}
-
-// '+', '-' and their panel codes: the gain moves in manual colour only.
-void StepColorLevel(void (*step)()) {
-    if (Auto) return;
-    step();
-    MenuSt::pasteColorLevel();
-}
-
 // The lookup stops and restarts capture itself; the line marks where the
 // waterfall paused.
 void CallLookup() {
@@ -154,6 +140,20 @@ void ReadClockAsUTC() {
 }  // namespace
 
 void ResetState() { local = {}; }
+
+// F6 and its panel code: the next smoothing window, 0 after 3.
+void NextWindowFilter() {
+    WindowFilter = static_cast<std::int16_t>(WindowFilter + 1);
+    if (WindowFilter > 3) WindowFilter = 0;
+    MenuSt::WriteSmoothFilter(1);
+}
+
+// '+', '-' and their panel codes: the gain moves in manual colour only.
+void StepColorLevel(void (*step)()) {
+    if (Auto) return;
+    step();
+    MenuSt::pasteColorLevel();
+}
 
 // ---------------------------------------------------------------- start-up
 

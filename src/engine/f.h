@@ -50,6 +50,10 @@ void AdjustAudioLvl();
 // direction 1: IntegLimit up, any other value: down; kept within 1..999.
 void Integrate(std::int16_t direction);
 void FilterManipulation();
+// F6 (run screen and browser): the next smoothing window, 0 after 3.
+void NextWindowFilter();
+// '+' and '-' (run screen and browser): `step` moves the gain, in manual colour only.
+void StepColorLevel(void (*step)());
 
 // Time keeping, once a pass: the UTC clock, the date on a new hour, the
 // time marks beside the waterfall, and the Az/El update in five steps.

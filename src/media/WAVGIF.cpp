@@ -6,6 +6,7 @@
 
 #include "display/MenuSt.h"
 #include "engine/FFTUn.h"
+#include "engine/f.h"
 #include "engine/Varibl.h"
 #include "media/GIFvu.h"
 #include "platform/Crt.h"
@@ -33,10 +34,6 @@ std::int16_t EntriesIn(std::int16_t col) {
     return total > RowsPerColumn ? static_cast<std::int16_t>(total - RowsPerColumn) : std::int16_t{0};
 }
 
-Rtl::PStr<8> NameAt(std::int16_t col, std::int16_t line) {
-    const std::size_t entry = static_cast<std::size_t>(col % 2 == 1 ? line : line + RowsPerColumn);
-    return col <= 2 ? GIFarray[entry] : WAVarray[entry];
-}
 
 // One entry's bar and name, on the whole screen: F6, F7 and the colour keys
 // leave the waterfall's viewport behind them.
@@ -319,7 +316,7 @@ void WhatKey() {
         case 0x0F: ListMove(PreviousLine); break;  // Shift-Tab
         case 0x4D: ListMove(ColumnRight); break;
         case 0x4B: ListMove(ColumnLeft); break;
-        case 0x40: NextWindowFilter(); break;  // F6
+        case 0x40: f::NextWindowFilter(); break;  // F6
         case 0x41: Integrate_2(1); break;      // F7
         case 0x5A: Integrate_2(2); break;      // Shift-F7
         default: break;                        // F3 leaves 61
@@ -329,8 +326,8 @@ void WhatKey() {
     switch (ch) {
     case 9: ListMove(NextLine); break;
     case 27: abort = true; break;
-    case '+': StepColorLevel(true); break;
-    case '-': StepColorLevel(false); break;
+    case '+': f::StepColorLevel(FFTUn::IncreaseColor); break;
+    case '-': f::StepColorLevel(FFTUn::DecreaseColor); break;
     case 'A':
     case 'a': MenuSt::ColorMethodButton(); break;
     default: break;  // Enter leaves 13, Space 32
@@ -367,17 +364,9 @@ void Integrate_2(std::int16_t direction) {
     Mouse::ShowMouse();
 }
 
-void StepColorLevel(bool up) {
-    if (Auto) return;
-    if (up) FFTUn::IncreaseColor();
-    else FFTUn::DecreaseColor();
-    MenuSt::pasteColorLevel();
-}
-
-void NextWindowFilter() {
-    WindowFilter = static_cast<std::int16_t>(WindowFilter + 1);
-    if (WindowFilter > 3) WindowFilter = 0;
-    MenuSt::WriteSmoothFilter(1);
+Rtl::PStr<8> NameAt(std::int16_t col, std::int16_t line) {
+    const std::size_t entry = static_cast<std::size_t>(col % 2 == 1 ? line : line + RowsPerColumn);
+    return col <= 2 ? GIFarray[entry] : WAVarray[entry];
 }
 
 void ViewGIFfile() {

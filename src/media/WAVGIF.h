@@ -78,10 +78,8 @@ void WhatKey();
 void CkTheMouse();
 // 1: one more block a line, 2: one fewer; kept within 1..64.
 void Integrate_2(std::int16_t direction);
-// Shared by the keys and the panel clicks: the manual colour level one step
-// up or down (nothing in auto colour), and the next smoothing window.
-void StepColorLevel(bool up);
-void NextWindowFilter();
+// The name of a column's entry (columns 1-2 pictures, 3-4 recordings).
+Rtl::PStr<8> NameAt(std::int16_t col, std::int16_t line);
 
 // ---- viewing and playback
 void ViewGIFfile();

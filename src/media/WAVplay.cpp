@@ -175,7 +175,7 @@ void ResetState() {
 }
 
 void ViewWAVfile() {
-    thefile = ColNr == 3 ? WAVarray[static_cast<std::size_t>(LineNr)] : WAVarray[static_cast<std::size_t>(LineNr + 28)];
+    thefile = NameAt(ColNr, LineNr);
     if (!OpenAndJudge()) {
         Rtl::IOCheck = false;
         Rtl::Close(WAVfile);
@@ -232,13 +232,13 @@ void WAVmouse() {
         MenuSt::ColorMethodButton();
         Mouse::ShowMouse();
     } else if (Within(x, 86, 97) && Within(y, 32, 42)) {
-        StepColorLevel(true);
+        f::StepColorLevel(FFTUn::IncreaseColor);
     } else if (Within(x, 86, 97) && Within(y, 44, 54)) {
-        StepColorLevel(false);
+        f::StepColorLevel(FFTUn::DecreaseColor);
     } else if (Within(x, 217, 233) && Within(y, 10, 21)) {
         F4but = true;
     } else if (Within(x, 364, 380) && Within(y, 10, 21)) {
-        NextWindowFilter();
+        f::NextWindowFilter();
     }
 }
 

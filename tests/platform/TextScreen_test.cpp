@@ -39,8 +39,9 @@ TEST_F(TextScreenTest, AWindowWrapsAndScrollsOnlyItself) {
     EXPECT_EQ(TextScreen::At(0, 1).attr, 0x07);
     Crt::WriteLn("ij");
     EXPECT_EQ(Row(1, 2, 4), "ij  ");
-    EXPECT_EQ(TextScreen::WhereX(), 1);
-    EXPECT_EQ(TextScreen::WhereY(), 2);
+    // The window's first column, its second row (0-based on the screen).
+    EXPECT_EQ(TextScreen::Cursor().column, 2);
+    EXPECT_EQ(TextScreen::Cursor().row, 2);
 }
 
 TEST_F(TextScreenTest, PositionsOutsideTheWindowAndWindowsOffTheScreenAreIgnored) {

@@ -9,14 +9,23 @@
 #include "platform/machine/MouseHost.h"
 #include "platform/machine/Script.h"
 
-MachineTest::MachineTest(korvel_test::MachineOptions options) {
+namespace korvel_test {
+
+Machine::Config TestConfig(const MachineOptions& options, const std::filesystem::path& dir) {
+    Machine::Config config;
     config.source = options.source;
     config.mouse = options.mouse;
     config.start = options.start;
     config.headless = true;
     config.clock = Machine::ClockKind::Sim;
     config.mixer = "";  // no audio-level program unless a test installs one
+    if (!dir.empty()) config.drives = {{'C', dir.string()}};
+    return config;
 }
+
+}  // namespace korvel_test
+
+MachineTest::MachineTest(korvel_test::MachineOptions options) : config(korvel_test::TestConfig(options, {})) {}
 
 void MachineTest::SetUp() {
     dir_.emplace();

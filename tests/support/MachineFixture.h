@@ -22,6 +22,10 @@ struct MachineOptions {
     std::string start = "2026-12-22T12:00:00";
 };
 
+// The test machine's configuration: headless, sim clock from `start`, no
+// audio-level program, drive C: at `dir`.
+Machine::Config TestConfig(const MachineOptions& options, const std::filesystem::path& dir);
+
 }  // namespace korvel_test
 
 class MachineTest : public ::testing::Test {

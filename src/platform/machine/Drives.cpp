@@ -105,14 +105,17 @@ std::vector<std::string> HostNames(const std::string& dir) {
 // The name of `component` in `dir` as the host spells it: an exact match,
 // else the first (in byte order) that differs only in case, else the host
 // name a short alias stands for; else unchanged.
+std::vector<DosEntry> DosEntriesOf(std::vector<std::string> names);
+
 std::string MatchInDirectory(const std::string& dir, const std::string& component, bool& found) {
     struct stat st {};
     found = true;
     if (lstat(Join(dir, {component}).c_str(), &st) == 0) return component;
-    for (const std::string& name : HostNames(dir))
+    std::vector<std::string> names = HostNames(dir);
+    for (const std::string& name : names)
         if (SameName(name, component)) return name;
     if (component.find('~') != std::string::npos) {
-        for (const DosEntry& e : DosNames(dir))
+        for (const DosEntry& e : DosEntriesOf(std::move(names)))
             if (SameName(e.dos_name, component)) return e.host_name;
     }
     found = false;
@@ -156,6 +159,26 @@ std::string MakeAlias(std::string_view host_name, const std::set<std::string>& t
             base.substr(0, 8 - std::min<std::size_t>(8, tail.size())) + tail + (ext.empty() ? "" : "." + ext);
         if (!taken.contains(alias)) return alias;
     }
+}
+
+// The directory's names as DOS lists them, aliases made for the others; hidden
+// names left out. `names` as HostNames gives them.
+std::vector<DosEntry> DosEntriesOf(std::vector<std::string> names) {
+    std::erase_if(names, [](const std::string& n) { return n.empty() || n[0] == '.'; });
+    std::set<std::string> taken;
+    for (const std::string& n : names)
+        if (IsDosName(n)) taken.insert(UpperName(n));
+    std::vector<DosEntry> entries;
+    for (const std::string& n : names) {
+        if (IsDosName(n)) {
+            entries.push_back({n, n});
+        } else {
+            std::string alias = MakeAlias(n, taken);
+            taken.insert(alias);
+            entries.push_back({std::move(alias), n});
+        }
+    }
+    return entries;
 }
 
 }  // namespace
@@ -207,7 +230,7 @@ std::string CurrentDir(char letter) {
         // match the host's spelling case-insensitively.
         for (std::size_t i = 0; i < below.size(); ++i) {
             if (i > 0) dir += '\\';
-            for (const char c : below[i]) dir += Upper(c);
+            dir += UpperName(below[i]);
         }
     }
     return dir;
@@ -235,15 +258,8 @@ std::string DosDirectory(const std::string& host_dir) {
         name += ':';
         bool plain = true;
         for (const std::string& part : below) {
-            const std::size_t dot = part.find('.');
-            const std::size_t stem = dot == std::string::npos ? part.size() : dot;
-            const std::size_t ext = dot == std::string::npos ? 0 : part.size() - dot - 1;
-            plain = plain && stem >= 1 && stem <= 8 && ext <= 3 &&
-                    part.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.") ==
-                        std::string::npos &&
-                    part.find('.', stem + 1) == std::string::npos;
-            name += '\\';
-            for (const char c : part) name += Upper(c);
+            plain = plain && IsDosName(part);
+            name += '\\' + UpperName(part);
         }
         if (!plain) continue;
         best = name;
@@ -268,24 +284,7 @@ bool IsDosName(std::string_view host_name) {
     return std::all_of(base.begin(), base.end(), DosCharacter) && std::all_of(ext.begin(), ext.end(), DosCharacter);
 }
 
-std::vector<DosEntry> DosNames(const std::string& host_dir) {
-    std::vector<std::string> names = HostNames(host_dir);
-    std::erase_if(names, [](const std::string& n) { return n.empty() || n[0] == '.'; });
-    std::set<std::string> taken;
-    for (const std::string& n : names)
-        if (IsDosName(n)) taken.insert(UpperName(n));
-    std::vector<DosEntry> entries;
-    for (const std::string& n : names) {
-        if (IsDosName(n)) {
-            entries.push_back({n, n});
-        } else {
-            std::string alias = MakeAlias(n, taken);
-            taken.insert(alias);
-            entries.push_back({std::move(alias), n});
-        }
-    }
-    return entries;
-}
+std::vector<DosEntry> DosNames(const std::string& host_dir) { return DosEntriesOf(HostNames(host_dir)); }
 
 std::string HostPath(std::string_view dos_name) {
     EnsureConfigured();

@@ -59,8 +59,6 @@ void GotoXY(int x, int y) {
     ++generation;
 }
 
-int WhereX() { return cursor.column - window.left + 1; }
-int WhereY() { return cursor.row - window.top + 1; }
 
 void Clear(std::uint8_t attr) {
     for (int row = window.top; row <= window.bottom; ++row)

@@ -30,8 +30,6 @@ bool Active();
 void SetWindow(int x1, int y1, int x2, int y2);
 // Cursor inside the window, from (1, 1); outside the window: ignored.
 void GotoXY(int x, int y);
-int WhereX();
-int WhereY();
 
 // Blanks the window in `attr` and homes the cursor.
 void Clear(std::uint8_t attr);

@@ -34,17 +34,11 @@ std::optional<KeyMap::Stroke> ForInput(bool is_key_code, unsigned value) {
             default: return std::nullopt;
         }
     }
-    switch (value) {
-        case '\r':
-        case '\n': return ForKey("Enter", KeyMap::None);
-        case '\t': return ForKey("Tab", KeyMap::None);
-        case 8:
-        case 127: return ForKey("Backspace", KeyMap::None);
-        case 27: return ForKey("Esc", KeyMap::None);
-        default: break;
-    }
-    if (value >= 1 && value <= 26) return ForKey(std::string(1, static_cast<char>('a' + value - 1)), KeyMap::Ctrl);
-    if (value >= 32 && value < 127) return KeyMap::ForChar(static_cast<char>(value));
+    // Where the terminal's codes differ from the PC's: the rest (Enter, Tab,
+    // Backspace, Esc, Ctrl-letters) are the BIOS table's own characters.
+    if (value == '\n') return ForKey("Enter", KeyMap::None);
+    if (value == 127) return ForKey("Backspace", KeyMap::None);
+    if (value >= 1 && value < 127) return KeyMap::ForChar(static_cast<char>(value));
     return std::nullopt;  // beyond ASCII: no key of the PC's keyboard
 }
 
