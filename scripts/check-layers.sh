@@ -1,35 +1,56 @@
 #!/usr/bin/env bash
-# The two layers meet only at the program-facing headers of the virtual PC:
-# a program module includes platform headers from src/platform itself, never
-# from its device folders (machine/, graph/, sound/, backend/); the platform
-# includes no program header. The entry files, where the two are put
-# together (src/main.cpp, and src/install/main.cpp for the installer), are
-# the only ones that may include both.
+# The two layers meet only at the program-facing headers of the virtual PC,
+# src/platform/include/platform/: a program module includes no other header
+# of src/platform, however it spells the path (quoted, in angle brackets,
+# relative to itself); the platform includes no program header. The entry
+# files, where the two are put together (src/main.cpp, and
+# src/install/main.cpp for the installer), are the only ones that may
+# include both. The program's objects are checked for what they call by
+# check-program-symbols.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+platform="$root/src/platform"
+facing="$platform/include"
 status=0
 
-includes() {  # FILE... -> "file:line:header" for every quoted include
-  grep -HnoE '^\s*#\s*include\s*"[^"]+"' "$@" 2>/dev/null | sed -E 's/:\s*#\s*include\s*"([^"]+)"$/:\1/' || true
+# FILE... -> "file:line:resolved path" for every include found in the
+# project's include folders (the file's own folder first for quoted ones).
+resolved_includes() {
+  local file line spelling name dir candidate
+  grep -HnE '^\s*#\s*include\s*["<][^">]+[">]' "$@" 2>/dev/null |
+    while IFS=: read -r file line spelling; do
+      name=$(sed -E 's/^\s*#\s*include\s*["<]([^">]+)[">].*/\1/' <<<"$spelling")
+      dirs=("$root/src" "$facing")
+      [[ "$spelling" == *'"'* ]] && dirs=("$(dirname "$file")" "${dirs[@]}")
+      for dir in "${dirs[@]}"; do
+        candidate=$(realpath -m "$dir/$name")
+        if [ -f "$candidate" ]; then
+          echo "$file:$line:$candidate"
+          break
+        fi
+      done
+    done
 }
 
 program_files=$(find "$root/src" -type f \( -name '*.cpp' -o -name '*.h' \) \
-  -not -path "$root/src/platform/*" -not -path "$root/src/main.cpp" \
+  -not -path "$platform/*" -not -path "$root/src/main.cpp" \
   -not -path "$root/src/install/main.cpp")
 if [ -n "$program_files" ]; then
-  bad=$(includes $program_files | awk -F: '$3 ~ /^platform\// && $3 !~ /^platform\/[A-Za-z0-9_]+\.h$/')
+  bad=$(resolved_includes $program_files | awk -F: -v p="$platform/" -v f="$facing/" \
+    'index($3, p) == 1 && index($3, f) != 1')
   if [ -n "$bad" ]; then
     echo "program modules include headers internal to the platform:" >&2
-    echo "$bad" | sed "s|$root/||" >&2
+    echo "$bad" | sed "s|$root/||g" >&2
     status=1
   fi
 fi
 
-platform_files=$(find "$root/src/platform" -type f \( -name '*.cpp' -o -name '*.h' \))
-bad=$(includes $platform_files | awk -F: '$3 !~ /^platform\//')
+platform_files=$(find "$platform" -type f \( -name '*.cpp' -o -name '*.h' \))
+bad=$(resolved_includes $platform_files | awk -F: -v s="$root/src/" -v p="$platform/" \
+  'index($3, s) == 1 && index($3, p) != 1')
 if [ -n "$bad" ]; then
   echo "the platform includes headers outside it:" >&2
-  echo "$bad" | sed "s|$root/||" >&2
+  echo "$bad" | sed "s|$root/||g" >&2
   status=1
 fi
 exit $status
