@@ -16,7 +16,7 @@
 
 #include "engine/FFTLIB.h"
 #include "engine/FFTUn.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "platform/Graph.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "CrLfLines.h"
 #include "FuzzMachine.h"
 #include "ProgramState.h"
-#include "engine/Varibl.h"
-#include "engine/f.h"
+#include "state/Varibl.h"
+#include "program/f.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // KORVEL: the virtual PC reads its command line, boots, and runs the program.
-#include "engine/f.h"
+#include "program/f.h"
 #include "platform/machine/Machine.h"
 
 int main(int argc, char** argv) { return Machine::Run(argc, argv, &f::Main, KORVEL_VERSION_TEXT); }

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string>
 
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "astro/Timeadj.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "platform/Dos.h"
 
 namespace azel36 {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "platform/Graph.h"
 #include "pointer/Mouse.h"
 

@@ -4,7 +4,7 @@
 #include "config/Config.h"
 #include "display/MenuSt.h"
 #include "display/kulrsel.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "platform/Graph.h"
 
 namespace Config {

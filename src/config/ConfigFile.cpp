@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "config/Config.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "platform/Graph.h"
 #include "pointer/Mouse.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "config/Config.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "platform/Graph.h"
 
 namespace Config {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "platform/Crt.h"
 #include "pointer/Mouse.h"
 

@@ -9,7 +9,7 @@
 #include "astro/azel36.h"
 #include "astro/mylatlon.h"
 #include "engine/FFTUn.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "engine/WinRol.h"
 #include "measure/dbscale.h"
 #include "platform/Crt.h"

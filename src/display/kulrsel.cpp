@@ -8,7 +8,7 @@
 
 #include "config/Config.h"
 #include "display/MenuSt.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "pointer/Mouse.h"

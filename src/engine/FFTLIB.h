@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 
 namespace FFTLIB {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 
 namespace Spec {
 

@@ -4,8 +4,8 @@
 #include "engine/WinRol.h"
 
 #include "display/MenuSt.h"
-#include "engine/Varibl.h"
-#include "engine/f.h"
+#include "state/Varibl.h"
+#include "program/f.h"
 #include "measure/dbscale.h"
 #include "media/SoundRec.h"
 #include "platform/Graph.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "display/MenuSt.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "pointer/Mouse.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "engine/WinRol.h"
 #include "platform/Dos.h"
 

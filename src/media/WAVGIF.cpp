@@ -6,8 +6,8 @@
 
 #include "display/MenuSt.h"
 #include "engine/FFTUn.h"
-#include "engine/f.h"
-#include "engine/Varibl.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 #include "media/GIFvu.h"
 #include "platform/Crt.h"
 #include "platform/Dos.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "display/MenuSt.h"
-#include "engine/Varibl.h"
-#include "engine/f.h"
+#include "state/Varibl.h"
+#include "program/f.h"
 #include "measure/dbscale.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"

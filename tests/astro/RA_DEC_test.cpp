@@ -12,7 +12,7 @@
 
 #include "AstroTestUtil.h"
 #include "astro/RA_DEC.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "support/ProgramState.h"

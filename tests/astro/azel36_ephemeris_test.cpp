@@ -10,7 +10,7 @@
 
 #include "AstroTestUtil.h"
 #include "astro/azel36.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 
 namespace {

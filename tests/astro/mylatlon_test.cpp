@@ -8,7 +8,7 @@
 
 #include "AstroTestUtil.h"
 #include "astro/mylatlon.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "platform/Graph.h"
 #include "support/ProgramState.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "config/Config.h"
-#include "engine/Varibl.h"
-#include "engine/f.h"
+#include "state/Varibl.h"
+#include "program/f.h"
 #include "platform/Rtl.h"
 #include "support/CrLfLines.h"
 #include "support/ProgramState.h"

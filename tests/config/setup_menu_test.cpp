@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "config/Config.h"
-#include "engine/Varibl.h"
-#include "engine/f.h"
+#include "state/Varibl.h"
+#include "program/f.h"
 #include "platform/Graph.h"
 #include "pointer/Mouse.h"
 #include "support/CrLfLines.h"

@@ -8,8 +8,8 @@
 
 #include "display/Frame.h"
 #include "display/ScrnUn.h"
-#include "engine/Varibl.h"
-#include "engine/f.h"
+#include "state/Varibl.h"
+#include "program/f.h"
 #include "platform/Graph.h"
 #include "platform/machine/Script.h"
 #include "pointer/Mouse.h"

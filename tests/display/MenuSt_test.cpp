@@ -10,7 +10,7 @@
 
 #include "display/MenuSt.h"
 #include "engine/FFTUn.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "platform/machine/ToneLog.h"

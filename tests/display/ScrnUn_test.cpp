@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "display/ScrnUn.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "measure/dbscale.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"

@@ -9,7 +9,7 @@
 
 #include "display/MenuSt.h"
 #include "display/kulrsel.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"

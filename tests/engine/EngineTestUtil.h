@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/FFTUn.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "support/ProgramState.h"

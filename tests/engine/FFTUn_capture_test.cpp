@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/FFTUn.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "platform/Crt.h"
 #include "platform/Dos.h"
 #include "platform/Dpmi.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "display/MenuSt.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "engine/WinRol.h"
 #include "platform/Graph.h"
 #include "platform/machine/MouseHost.h"

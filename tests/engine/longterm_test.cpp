@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/FFTUn.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "engine/WinRol.h"
-#include "engine/f.h"
+#include "program/f.h"
 #include "engine/longterm.h"
 #include "platform/Dpmi.h"
 #include "platform/Graph.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/FFTUn.h"
-#include "engine/Varibl.h"
-#include "engine/f.h"
+#include "state/Varibl.h"
+#include "program/f.h"
 #include "lookup/cheatun.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"

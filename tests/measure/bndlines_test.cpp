@@ -2,9 +2,9 @@
 // they give, and that they never go with the picture when it scrolls.
 #include <gtest/gtest.h>
 
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "engine/WinRol.h"
-#include "engine/f.h"
+#include "program/f.h"
 #include "measure/dbscale.h"
 #include "platform/Graph.h"
 #include "pointer/Mouse.h"

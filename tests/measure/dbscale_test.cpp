@@ -7,7 +7,7 @@
 
 #include "display/MenuSt.h"
 #include "engine/FFTUn.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "measure/dbscale.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"

@@ -6,8 +6,8 @@
 
 #include "display/ScrnUn.h"
 #include "engine/FFTUn.h"
-#include "engine/Varibl.h"
-#include "engine/f.h"
+#include "state/Varibl.h"
+#include "program/f.h"
 #include "measure/syn_unit.h"
 #include "platform/Crt.h"
 #include "platform/Dpmi.h"

@@ -22,8 +22,8 @@
 
 #include "display/Frame.h"
 #include "engine/FFTUn.h"
-#include "engine/Varibl.h"
-#include "engine/f.h"
+#include "state/Varibl.h"
+#include "program/f.h"
 #include "media/SoundRec.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/FFTUn.h"
-#include "engine/Varibl.h"
-#include "engine/f.h"
+#include "state/Varibl.h"
+#include "program/f.h"
 #include "media/SoundRec.h"
 #include "media/WAVGIF.h"
 #include "media/dgif.h"

@@ -12,7 +12,7 @@
 
 #include "GifOracle.h"
 #include "display/MenuSt.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "measure/dbscale.h"
 #include "media/ngif.h"
 #include "platform/Graph.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/FFTUn.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "platform/Crt.h"
 #include "platform/Rtl.h"
 #include "platform/backend/Backend.h"

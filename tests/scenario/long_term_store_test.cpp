@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "support/LongTermFile.h"
 #include "support/PngRead.h"
 #include "support/ScriptedRun.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "display/MenuSt.h"
-#include "engine/Varibl.h"
-#include "engine/f.h"
+#include "state/Varibl.h"
+#include "program/f.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "support/PngRead.h"

@@ -1,8 +1,8 @@
 // Varibl: the start values of the shared state, set once at start-up before
 // anything else runs.
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 
-#include "engine/f.h"
+#include "program/f.h"
 #include "platform/Crt.h"
 #include "platform/Speaker.h"
 #include "platform/Dos.h"

@@ -1,7 +1,7 @@
 // f: the main program. Start-up in the order the modules depend on each
 // other, the run loop (one pass per captured half of the DMA ring), the
 // operator commands and both ways out.
-#include "engine/f.h"
+#include "program/f.h"
 
 #include <cmath>
 #include <string>
@@ -13,7 +13,7 @@
 #include "display/MenuSt.h"
 #include "engine/FFTLIB.h"
 #include "engine/FFTUn.h"
-#include "engine/Varibl.h"
+#include "state/Varibl.h"
 #include "engine/WinRol.h"
 #include "engine/longterm.h"
 #include "lookup/cheatun.h"

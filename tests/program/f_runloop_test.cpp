@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "engine/Varibl.h"
-#include "engine/f.h"
+#include "state/Varibl.h"
+#include "program/f.h"
 #include "platform/Crt.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "display/MenuSt.h"
-#include "engine/Varibl.h"
-#include "engine/f.h"
+#include "state/Varibl.h"
+#include "program/f.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"
 #include "support/ProgramState.h"

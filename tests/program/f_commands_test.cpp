@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Varibl.h"
-#include "engine/f.h"
+#include "state/Varibl.h"
+#include "program/f.h"
 #include "platform/Crt.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "astro/mylatlon.h"
-#include "engine/Varibl.h"
-#include "engine/f.h"
+#include "state/Varibl.h"
+#include "program/f.h"
 #include "platform/Rtl.h"
 
 namespace f {
