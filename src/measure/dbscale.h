@@ -43,28 +43,53 @@ inline auto& lastMouseXright = state.lastMouseXright;
 inline auto& Aloc = state.Aloc;
 
 // ---- S/N readout
+// The S/N figure of the line just drawn (the held peak with peak hold on,
+// "??" for a text longer than four), and the history trace when it is on.
 void WriteSN();
+// The history trace's row for S/N text s at the current line: a bar from the
+// right edge, or a step from the last value, with the reference dots.
 void siglvl(std::string_view s);
 // The header's S/N caption: "S/N=" in normal mode, else "S/N" with the mode's mark.
 void SNCaption();
 
 // ---- the S/N task
+// N or the SN button: the menu with capture stopped, the choice carried out,
+// the caption redrawn on both pages, capture started again.
 void SNtask();
+// Waits for a click or a key and takes the menu choice from it.
 void KeyOrMouse();
+// Up and Down move the highlight (starting on Peak); Enter takes it.
 void MakeKeyChoice();
+// The row under the click (Exit when none) in yellow for half a second.
 void ServiceClick();
+// "ON" or "OFF" at the menu's right edge on row b.
 void OnOff(bool a, std::int16_t b);
+// Exit: the screen under the menu put back.
 void EndIt();
+// Peak: the hold switched over and emptied, the caption's mark redrawn.
 void SetPeak();
+// Average: the history bars on the right, a range chosen by the way the
+// menu was used (a drag after a click, keys after a key), its mean shown.
 void SetAvg();
+// Normal: peak hold and the band limits off, the hold emptied.
 void SetNormal();
+// BndLimit: the band-limit lines switched on (their columns saved) or off.
 void SetBndLimit();
+// The S/N caption with its mode mark, drawn on both pages.
 void UpdateBothPages();
+// The Average range by a drag over the history bars, drawn red as it grows.
 void SetRangeWithMouse();
+// The Average range by keys: the start with Up/Down/PgUp/PgDn until Home,
+// Esc or Enter, then the end until Enter, the hand marker beside the bars.
 void SetRangeWithKey();
+// The hand marker's image taken from the pointer's shape, and room for the
+// screen under it.
 void GethandANDmemforsnipitANDhand();
+// The marker moved from line `last` to the range's start, its bar blue.
 void PositionStartPointer(std::int16_t last);
+// The marker moved from line `last` to the range's end, the range's bars blue.
 void PositionEndPointer(std::int16_t last);
+// The mean S/N of lines start..endof in the menu's place, until a click or a key.
 void DoTheAvg();
 // The mean's text: the truncated mean cut to 2 characters, then " db".
 std::string MeanText(long double sum, std::int16_t count);
@@ -74,13 +99,19 @@ std::string MeanText(long double sum, std::int16_t count);
 std::int16_t PixelToFreq(std::int16_t x);
 std::int16_t PixelOffset(std::int16_t x1, std::int16_t x2);
 
+// BndLimit on: both lines at their start columns (30 and 600), the columns
+// under them saved and the lines drawn.
 void getbndlinemem();
+// The screen under the left / right line put back.
 void eraseleftbndlines();
 void eraserightbndlines();
+// The column under the left / right line saved before it is drawn.
 void getleftlines();
 void getrightlines();
+// The left line drawn in yellow, the right one in white.
 void makeleftbndlinesagain();
 void makerightbndlinesagain();
+// The left / right line taken off and its saved column freed.
 void freeleftbndlinemem();
 void freerightbndlinemem();
 // The screen clear: band limits off, the saved columns dropped unseen.
@@ -90,8 +121,13 @@ void dropbndlinemem();
 void TakeOffBndLines();
 void PutBackBndLines();
 
+// A left click on the waterfall: its frequency in the header (with BndLimit,
+// the left line moved there and the band's lower edge).
 void freq();
+// A right click: the offset from the last left click (with BndLimit, the
+// right line moved there and the band's upper edge).
 void freqoffset();
+// A left line moved to x at or past the right one pushes the right one along.
 void CkBndLinesRelativeToEachOther(std::int16_t x);
 
 }  // namespace dbscale
