@@ -69,32 +69,58 @@ inline auto& PosMag3 = state.PosMag3;
 inline auto& PosMag4 = state.PosMag4;
 
 // ---- capture
+// Looks for the card's DSP from port 0x210 up by its reset answer (0xAA).
 void FindSB();
+// Waits until the DSP takes a command; "WPORT not RDY" ends the program.
 void WaitForWPortRdy();
+// The 8192-byte ring in conventional memory (never across a 64 KB page),
+// the DMA channel and the DSP set up and auto-initialised input started;
+// a transfer that does not run ends the program.
 void SetUpDMA();
+// Shows the load, then waits until the card has filled the next half of
+// the ring.
 void WaitforInput();
+// The half just filled into X (less the bias), its peaks for the meter,
+// each sample to the record ring while recording, the window applied.
 void CopySamplesandLevel();
+// Halts / continues the DSP's transfer.
 void PauseDMA();
 void ContinueDMA();
+// Capture stopped: the channel masked, the DSP reset, the ring freed.
 void CutOffDMA();
+// The time of day before and after a pass, in hundredths.
 void StartTimer();
 void EndTimer();
 
 // ---- waterfall line
+// 4096 samples a block, half a second, and the band's bins.
 void InputSampleTotal();
+// F8: wide and narrow band swapped, the screen cleared.
 void FlipBWswitch();
+// Manual colour: every bin of the band drawn from its magnitude, the peak
+// found (inside the band limits when they are on).
 void PlotColorSpec();
+// Bin Z's pixel, and the peak taken when it is the largest so far.
 void WritePixels();
+// The band's magnitudes sorted for their median; the peak found.
 void SortFFT();
 // Ascending in-place sort of a[lo..hi].
 void sort(Varibl::List& a, std::int16_t lo, std::int16_t hi);
 void quicksort(Varibl::List& a, std::int16_t l, std::int16_t r);
+// Auto colour: the running average of every bin moved towards this block,
+// and on the last block of an average the thresholds set and the line drawn.
 void PlotAutoColorSpec();
+// Bin Z's running average moved by its distance from the median.
 void AutoColorPartA();
+// Bin Z's average copied for sorting.
 void AutoColorPartB();
+// Bin Z drawn in the colour of its band between the thresholds.
 void AutoColorPartC();
+// Counts the blocks of an average; after the last, the averages start again.
 void TestForLastInteg();
+// The peak's S/N in dB against the mean of the bins 50 to 75 from it.
 void CalMaxSN();
+// + and -: the manual colour level up or down (5 at a time to 100, then 15).
 void IncreaseColor();
 void DecreaseColor();
 
