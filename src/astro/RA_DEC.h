@@ -50,6 +50,7 @@ void WriteRADECazel(std::string_view rastr, std::string_view decstr);
 double Zero(double Value, double Angle);
 // Arcsine; X is held to -1..1 against rounding.
 double ArcSine(double X);
+// Tangent as sine over cosine.
 double Tangent(double X);
 
 }  // namespace RA_DEC

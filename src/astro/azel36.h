@@ -122,6 +122,7 @@ void ElevationControllervalue();
 std::int32_t FNJulian(std::int32_t yr, std::int32_t mo, std::int32_t da);
 // Revolutions to radians, whole revolutions dropped (toward zero).
 double FNC(double x);
+// The sign of x: 1, -1 or 0.
 double FNSgn(double x);
 // The arctangent of s / c in the half-turn of c's sign. With c = 0 it is
 // +-pi/2 by the sign of s, and 0 when s is 0 too.

@@ -67,10 +67,16 @@ inline auto& depth = state.depth;
 void WorkWavGif();
 
 // ---- the list
+// The list's colours and first position, the screen cleared and laid out.
 void SetVariables();
+// The browser's bars, captions and hints.
 void PageLayout();
+// The pictures (columns 1-2) and the recordings (columns 3-4) of the
+// current directory listed.
 void ReadGIFfile();
 void ReadWAVfile();
+// Waits for Enter, a double click or an abort, starting in the first
+// column that has files.
 void SelectFile();
 // Keys, in the list and during playback.
 void WhatKey();
@@ -82,11 +88,16 @@ void Integrate_2(std::int16_t direction);
 Rtl::PStr<8> NameAt(std::int16_t col, std::int16_t line);
 
 // ---- viewing and playback
+// The highlighted picture shown in the viewer.
 void ViewGIFfile();
+// The highlighted recording played on the run screen, or the error message
+// when it cannot be opened or is not one of ours.
 void ViewWAVfile();
+// Playback from the recording's first sample again, on an empty waterfall.
 void Restart();
 // Clicks on the run screen's panel during playback.
 void WAVmouse();
+// The hint line under the waterfall during playback.
 void SpaceBarAtBottom();
 // One 700 Hz beep of 300 ms.
 void beep1();
