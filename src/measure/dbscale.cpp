@@ -11,6 +11,7 @@
 #include "engine/Varibl.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
+#include "platform/Session.h"
 #include "pointer/Mouse.h"
 
 namespace dbscale {
@@ -115,8 +116,11 @@ void MenuFont() {
     Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
 }
 
-// Reads one key; an extended key gives its second code.
+// Reads one key; an extended key gives its second code. A leave request
+// reads as Esc.
 std::uint8_t ReadCode(bool& extended) {
+    extended = false;
+    if (!Session::KeyOrLeave()) return 27;
     auto c = static_cast<std::uint8_t>(Crt::ReadKey());
     extended = c == 0;
     if (extended) c = static_cast<std::uint8_t>(Crt::ReadKey());
@@ -339,6 +343,11 @@ void KeyOrMouse() {
     mous = false;
     key = false;
     while (!mous && !key) {
+        // A leave request closes the menu as its end row does.
+        if (Session::LeaveRequested()) {
+            tn = 0;
+            return;
+        }
         Mouse::ReadMouse();
         if (Mouse::MouseClicked) mous = true;
         else if (Crt::KeyPressed()) key = true;
@@ -352,6 +361,10 @@ void MakeKeyChoice() {
     for (;;) {
         bool extended = false;
         const std::uint8_t code = ReadCode(extended);
+        if (Session::LeaveRequested()) {
+            tn = 0;
+            return;
+        }
         if (code == 13 && !extended) return;
         if (code == 72) tn = static_cast<std::int16_t>(tn == 0 ? 4 : tn - 1);  // Up, or "H"
         if (code == 80) tn = static_cast<std::int16_t>(tn == 4 ? 0 : tn + 1);  // Down, or "P"
@@ -493,7 +506,7 @@ void SetRangeWithMouse() {
     Mouse::ShowMouse();
     do {
         Mouse::ReadMouse();
-    } while (!Mouse::MouseClicked);
+    } while (!Mouse::MouseClicked && !Session::LeaveRequested());
     if (Mouse::MouseButtons & Mouse::MouseLeftButton) {
         Uverpos = std::max(Mouse::MouseY, scrnstart);
         lastpnt = Uverpos;
@@ -517,7 +530,7 @@ void SetRangeWithMouse() {
     start = static_cast<std::int16_t>(startRow - 80);
     endof = static_cast<std::int16_t>(endRow - 80);
     Mouse::MouseGraphicCursor(Mouse::MouseStandard);
-    if (endRow >= startRow) DoTheAvg();
+    if (endRow >= startRow && !Session::LeaveRequested()) DoTheAvg();
     Mouse::SetMouseArea(0, 0, Graph::GetMaxX(), Graph::GetMaxY());
     Mouse::HideMouse();
     FullScreen();
@@ -598,12 +611,12 @@ void SetRangeWithKey() {
         endpnt = std::min(endpnt, Graph::GetMaxY());
         endpnt = std::min(endpnt, LastLine());
         PositionEndPointer(last);
-        if (!extended && code == 13) break;
+        if ((!extended && code == 13) || Session::LeaveRequested()) break;
     }
 
     endof = endpnt;
     start = posarrow;
-    if (endof >= start && start >= 0 && endof <= LineCnt) DoTheAvg();
+    if (endof >= start && start >= 0 && endof <= LineCnt && !Session::LeaveRequested()) DoTheAvg();
     FullScreen();
     SNBars(0, LineCnt, Graph::LightCyan, true);
     RestoreUnderMarker(endpnt);
@@ -646,7 +659,7 @@ void DoTheAvg() {
     Graph::OutTextXY(564, 49, text);
     Mouse::SetMouseArea(0, 0, Graph::GetMaxX(), Graph::GetMaxY());
     Mouse::MouseClicked = false;
-    for (;;) {
+    while (!Session::LeaveRequested()) {
         Mouse::ReadMouse();
         if (Mouse::MouseClicked) break;
         if (Crt::KeyPressed()) {
