@@ -256,6 +256,7 @@ TEST(MachineRun, ValuesFoundWrongAtBootExitTwoNamingTheOption) {
         {{"--drive", "D=" + missing}, "--drive"},
         {{"--script", missing + ".txt"}, "--script"},
         {{"--source", "wav:" + missing + ".wav"}, "--source"},
+        {{"--source", "wav:" + std::filesystem::temp_directory_path().string()}, "a directory, not a recording"},
     };
     for (const auto& [args, option] : cases) {
         std::vector<std::string> all = {"--headless", "--clock", "sim", "--source", "silence", "--passes", "1"};

@@ -2,6 +2,7 @@
 // so that a mistake is reported before any device starts.
 #include "platform/machine/Options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -231,6 +232,14 @@ Parsed Parse(const std::vector<std::string>& args) {
         }
     }
     if (start_given && config.clock != Machine::ClockKind::Sim) parsed.error = "--start needs --clock sim";
+    // A letter maps one directory: the second of two would silently win.
+    for (auto drive = config.drives.begin(); drive != config.drives.end(); ++drive) {
+        const auto again = std::find_if(drive + 1, config.drives.end(), [&](const auto& d) { return d.first == drive->first; });
+        if (again == config.drives.end()) continue;
+        parsed.error = std::string("--drive ") + drive->first + ": given twice (" + Quote::Quoted(drive->second) +
+                       " and " + Quote::Quoted(again->second) + "); a letter maps one directory";
+        break;
+    }
     return parsed;
 }
 
