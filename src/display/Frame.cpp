@@ -120,7 +120,7 @@ void MakeBox() {
     SaveArea(holdX, holdY, lastXX, lastYY);
     for (;;) {
         Mouse::ReadMouse();
-        if (Mouse::MouseButtons == 0) break;
+        if (Mouse::MouseButtons == 0 || Session::LeaveRequested()) break;  // a leave request lets go
         // Above the waterfall only a sideways move counts.
         const bool moved = std::abs(Mouse::MouseX - pointerX) > threshold ||
                            (std::abs(Mouse::MouseY - pointerY) > threshold && Mouse::MouseY >= 80);
@@ -143,7 +143,7 @@ void MakeBox() {
 void Syncbox() {
     // MakeBox returns only once every button is up: one drag, one box.
     do MakeBox();
-    while (Mouse::MouseButtons != 0);
+    while (Mouse::MouseButtons != 0 && !Session::LeaveRequested());
 }
 
 void PreTestBox() {

@@ -138,7 +138,7 @@ void keycombo() {
     }
     do {
         Mouse::ReadMouse();
-    } while (Mouse::MouseButtons != 0);
+    } while (Mouse::MouseButtons != 0 && !Session::LeaveRequested());
     Mouse::MouseClicked = false;
     Mouse::MouseButtons = 0;
     Mouse::ShowMouse();

@@ -56,6 +56,7 @@ TEST_F(LeaveInADialog, EveryModalScreenClosesByItsCancelAndTheRunEndsInOrder) {
         const char* opens;
     } screens[] = {
         {"measuring box", "key Ctrl-PrtSc\nwait 0.2\npress left 300 200\nwait 0.1\nmove 350 250\n"},
+        {"selection box held", "press left 300 200\nwait 0.1\nmove 350 250\n"},
         {"S/N menu", "key n\n"},
         {"S/N menu, Average by keys", "key n\nwait 0.2\nkey Down\nkey Enter\n"},
         {"setup menu", "key F1\nwait 0.5\ntype 12\n"},
