@@ -4,6 +4,7 @@
 #include "config/Config.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
+#include "platform/Session.h"
 #include "pointer/Mouse.h"
 
 namespace Config {
@@ -43,7 +44,7 @@ bool OpenHelpFile(Rtl::TextFile& f) {
 void WaitKeyOrClick() {
     Mouse::MouseClicked = false;
     Mouse::ShowMouse();
-    for (;;) {
+    while (!Session::LeaveRequested()) {
         Mouse::ReadMouse();
         if (Mouse::MouseClicked) return;
         if (Crt::KeyPressed()) {

@@ -11,6 +11,7 @@
 #include "astro/mylatlon.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
+#include "platform/Session.h"
 #include "pointer/Mouse.h"
 
 namespace Config {
@@ -166,6 +167,11 @@ std::int16_t Modify(std::int16_t WP, bool& MoveForward, bool& mousklikd, std::in
     const auto i = static_cast<std::size_t>(WP);
     Mouse::MouseClicked = false;
     while (!MouseKey && !done) {
+        // A leave request goes to "Save changes ?", where it answers No.
+        if (Session::LeaveRequested()) {
+            done = true;
+            break;
+        }
         Mouse::ReadMouse();
         if (Mouse::MouseClicked) {
             Mouse::MouseClicked = false;
@@ -349,7 +355,7 @@ void IntegMinus() { NewIntegration(-1); }
 
 bool YesOrNo() {
     Mouse::MouseClicked = false;
-    for (;;) {
+    while (!Session::LeaveRequested()) {
         Mouse::ReadMouse();
         if (Mouse::MouseClicked) {
             Mouse::MouseClicked = false;
@@ -363,6 +369,7 @@ bool YesOrNo() {
             if (c == 'N' || c == 'n') return false;
         }
     }
+    return false;  // a leave request answers No
 }
 
 void SaveQuestion() {

@@ -9,6 +9,7 @@
 
 #include "state/Varibl.h"
 #include "platform/Crt.h"
+#include "platform/Session.h"
 #include "pointer/Mouse.h"
 
 namespace Frame {
@@ -119,7 +120,7 @@ void MakeBox() {
     SaveArea(holdX, holdY, lastXX, lastYY);
     for (;;) {
         Mouse::ReadMouse();
-        if (Mouse::MouseButtons == 0) break;
+        if (Mouse::MouseButtons == 0 || Session::LeaveRequested()) break;  // a leave request lets go
         // Above the waterfall only a sideways move counts.
         const bool moved = std::abs(Mouse::MouseX - pointerX) > threshold ||
                            (std::abs(Mouse::MouseY - pointerY) > threshold && Mouse::MouseY >= 80);
@@ -142,7 +143,7 @@ void MakeBox() {
 void Syncbox() {
     // MakeBox returns only once every button is up: one drag, one box.
     do MakeBox();
-    while (Mouse::MouseButtons != 0);
+    while (Mouse::MouseButtons != 0 && !Session::LeaveRequested());
 }
 
 void PreTestBox() {
@@ -156,8 +157,9 @@ void TestBox() {
     if (!Mouse::MouseInstalled) return;
     bool right_seen = false;
     do {
+        // A leave request ends the mode as the right button does.
         do Mouse::ReadMouse();
-        while (!Mouse::MouseClicked);
+        while (!Mouse::MouseClicked && !Session::LeaveRequested());
         if (RightButtonDown()) right_seen = true;
         ClearClick();
         StartBox();
@@ -165,7 +167,7 @@ void TestBox() {
         SaveArea(holdX, holdY, lastXX, lastYY);
         for (;;) {
             Mouse::ReadMouse();
-            if (Mouse::MouseButtons == 0) break;
+            if (Mouse::MouseButtons == 0 || Session::LeaveRequested()) break;
             if (Mouse::MouseX == pointerX && Mouse::MouseY == pointerY) continue;
             if (RightButtonDown()) right_seen = true;
             Mouse::HideMouse();
@@ -186,7 +188,7 @@ void TestBox() {
             if (Rtl::UpCase(key) == 'C' && s1234.allocated()) Graph::PutImage(0, 0, s1234.data(), Graph::NormalPut);
         }
         Mouse::ShowMouse();
-    } while (!right_seen);
+    } while (!right_seen && !Session::LeaveRequested());
 }
 
 void XYparams() {
@@ -202,12 +204,13 @@ void XYparams() {
     Graph::OutTextXY(17, 33, "y':");
     Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
     Graph::SetColor(Graph::White);
-    const auto [x_low, x_high] = std::minmax(holdX, Mouse::MouseX);
-    const auto [y_low, y_high] = std::minmax(holdY, Mouse::MouseY);
-    ReadoutValue(0, x_low);
-    ReadoutValue(11, x_high);
-    ReadoutValue(22, y_low);
-    ReadoutValue(33, y_high);
+    // The box's own corners, ordered already: with the drag's start kept
+    // fixed, holdX/holdY is the top left corner and no longer the start, so
+    // pairing it with the pointer read a box dragged up or left as empty.
+    ReadoutValue(0, holdX);
+    ReadoutValue(11, lastXX);
+    ReadoutValue(22, holdY);
+    ReadoutValue(33, lastYY);
     Graph::SetViewPort(VP2.x1, VP2.y1, VP2.x2, VP2.y2, VP2.Clip);
 }
 

@@ -11,6 +11,7 @@
 #include "measure/dbscale.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
+#include "platform/Session.h"
 #include "pointer/Mouse.h"
 
 namespace ScrnUn {
@@ -62,7 +63,7 @@ void ConfirmSaveWAV() {
     Mouse::SetMouseArea(0, 0, Graph::GetMaxX(), 79);
     Mouse::MouseClicked = false;  // the second look in keycombo takes a held button for a new click
     bool confirmed = false;
-    for (;;) {
+    while (!Session::LeaveRequested()) {
         Mouse::ReadMouse();
         if (Mouse::MouseClicked) {
             confirmed = Mouse::ClickMouseX >= 168 && Mouse::ClickMouseX <= 184 && Mouse::ClickMouseY >= 10 &&
@@ -137,7 +138,7 @@ void keycombo() {
     }
     do {
         Mouse::ReadMouse();
-    } while (Mouse::MouseButtons != 0);
+    } while (Mouse::MouseButtons != 0 && !Session::LeaveRequested());
     Mouse::MouseClicked = false;
     Mouse::MouseButtons = 0;
     Mouse::ShowMouse();

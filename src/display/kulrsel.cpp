@@ -11,6 +11,7 @@
 #include "state/Varibl.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
+#include "platform/Session.h"
 #include "pointer/Mouse.h"
 
 namespace kulrsel {
@@ -44,7 +45,7 @@ void ListStyle() {
 
 void WaitForClickOrKey() {
     do Mouse::ReadMouse();
-    while (!Mouse::MouseClicked && !Crt::KeyPressed());
+    while (!Mouse::MouseClicked && !Crt::KeyPressed() && !Session::LeaveRequested());
 }
 
 // The arrow above CUST as this panel draws it back: filled light grey,
@@ -76,7 +77,8 @@ void startCustomize() {
     WaitForClickOrKey();
     Mowse = Mouse::MouseClicked;
     Key = !Mowse;
-    if (Mowse) ServiceClick();
+    if (Session::LeaveRequested()) done = true;  // a leave request ends the panel as Done does
+    else if (Mowse) ServiceClick();
     else MakeKeyChoice();
 
     while (!done) {
@@ -158,7 +160,7 @@ void ServiceClick() {
     // The pointer's column and the last click's row: kept on purpose, a click
     // on an item's row elsewhere chooses it once the pointer moves over the list.
     std::int16_t item = 0;
-    for (;;) {
+    while (!Session::LeaveRequested()) {
         Mouse::ReadMouse();
         if (Mouse::MouseClicked && OnHelpButton(Mouse::ClickMouseX)) ReadHelpLine(17);
         item = ItemOnRow(Mouse::ClickMouseY);
@@ -181,7 +183,7 @@ void MakeKeyChoice() {
     HiliteNewField();
     char ch = 0;
     do {
-        ch = Crt::ReadKey();
+        ch = Session::KeyOrLeave() ? Crt::ReadKey() : 13;
         if (ch == 0) ch = Crt::ReadKey();
         // By the code alone: "H" and "P" move the highlight as Up and Down do.
         if (ch == 72) {
@@ -203,6 +205,11 @@ void whatkulur() {
     Graph::SetViewPort(319, 154, 560, 270, true);
     Mouse::SetMouseArea(319, 154, 560, 270);
     for (;;) {
+        if (Session::LeaveRequested()) {
+            NewField = true;  // no colour taken
+            done = true;
+            break;
+        }
         Mouse::ReadMouse();
         if (!Mouse::MouseClicked) continue;
         const std::int16_t x = Mouse::MouseX, y = Mouse::MouseY;

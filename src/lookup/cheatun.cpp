@@ -8,6 +8,7 @@
 #include "engine/FFTUn.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
+#include "platform/Session.h"
 
 namespace cheatun {
 
@@ -130,7 +131,8 @@ void ListPartial() {
     do {
         // An extended key comes as 0 (ignored) and then its scan code, read
         // as a key of its own, kept on purpose: Left (0x4B) types a "K".
-        ch = Rtl::UpCase(Crt::ReadKey());
+        // A leave request reads as Esc, the dialog's own way out.
+        ch = Session::KeyOrLeave() ? Rtl::UpCase(Crt::ReadKey()) : Esc;
         if (ch >= 47 && ch <= 90) {
             s2 = s2 + std::string(1, ch);
             displaycall = displaycall + std::string(1, ch);
@@ -272,7 +274,7 @@ void capitoff() {
 void what() {
     done = false;
     nucall = false;
-    ch = Crt::ReadKey();
+    ch = Session::KeyOrLeave() ? Crt::ReadKey() : Esc;
     if (ch == Esc) {
         done = true;
     } else if (ch == Backspace) {

@@ -10,6 +10,7 @@
 #include "measure/dbscaleDraw.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
+#include "platform/Session.h"
 #include "pointer/Mouse.h"
 #include "state/Varibl.h"
 
@@ -94,8 +95,11 @@ void MenuFont() {
     Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
 }
 
-// Reads one key; an extended key gives its second code.
+// Reads one key; an extended key gives its second code. A leave request
+// reads as Esc.
 std::uint8_t ReadCode(bool& extended) {
+    extended = false;
+    if (!Session::KeyOrLeave()) return 27;
     auto c = static_cast<std::uint8_t>(Crt::ReadKey());
     extended = c == 0;
     if (extended) c = static_cast<std::uint8_t>(Crt::ReadKey());
@@ -182,6 +186,11 @@ void KeyOrMouse() {
     mous = false;
     key = false;
     while (!mous && !key) {
+        // A leave request closes the menu as its end row does.
+        if (Session::LeaveRequested()) {
+            tn = 0;
+            return;
+        }
         Mouse::ReadMouse();
         if (Mouse::MouseClicked) mous = true;
         else if (Crt::KeyPressed()) key = true;
@@ -195,6 +204,10 @@ void MakeKeyChoice() {
     for (;;) {
         bool extended = false;
         const std::uint8_t code = ReadCode(extended);
+        if (Session::LeaveRequested()) {
+            tn = 0;
+            return;
+        }
         if (code == 13 && !extended) return;
         if (code == 72) tn = static_cast<std::int16_t>(tn == 0 ? 4 : tn - 1);  // Up, or "H"
         if (code == 80) tn = static_cast<std::int16_t>(tn == 4 ? 0 : tn + 1);  // Down, or "P"
@@ -336,7 +349,7 @@ void SetRangeWithMouse() {
     Mouse::ShowMouse();
     do {
         Mouse::ReadMouse();
-    } while (!Mouse::MouseClicked);
+    } while (!Mouse::MouseClicked && !Session::LeaveRequested());
     if (Mouse::MouseButtons & Mouse::MouseLeftButton) {
         Uverpos = std::max(Mouse::MouseY, scrnstart);
         lastpnt = Uverpos;
@@ -360,7 +373,7 @@ void SetRangeWithMouse() {
     start = static_cast<std::int16_t>(startRow - 80);
     endof = static_cast<std::int16_t>(endRow - 80);
     Mouse::MouseGraphicCursor(Mouse::MouseStandard);
-    if (endRow >= startRow) DoTheAvg();
+    if (endRow >= startRow && !Session::LeaveRequested()) DoTheAvg();
     Mouse::SetMouseArea(0, 0, Graph::GetMaxX(), Graph::GetMaxY());
     Mouse::HideMouse();
     FullScreen();
@@ -441,12 +454,12 @@ void SetRangeWithKey() {
         endpnt = std::min(endpnt, Graph::GetMaxY());
         endpnt = std::min(endpnt, LastLine());
         PositionEndPointer(last);
-        if (!extended && code == 13) break;
+        if ((!extended && code == 13) || Session::LeaveRequested()) break;
     }
 
     endof = endpnt;
     start = posarrow;
-    if (endof >= start && start >= 0 && endof <= LineCnt) DoTheAvg();
+    if (endof >= start && start >= 0 && endof <= LineCnt && !Session::LeaveRequested()) DoTheAvg();
     FullScreen();
     SNBars(0, LineCnt, Graph::LightCyan, true);
     RestoreUnderMarker(endpnt);
@@ -489,7 +502,7 @@ void DoTheAvg() {
     Graph::OutTextXY(564, 49, text);
     Mouse::SetMouseArea(0, 0, Graph::GetMaxX(), Graph::GetMaxY());
     Mouse::MouseClicked = false;
-    for (;;) {
+    while (!Session::LeaveRequested()) {
         Mouse::ReadMouse();
         if (Mouse::MouseClicked) break;
         if (Crt::KeyPressed()) {

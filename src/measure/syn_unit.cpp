@@ -7,6 +7,7 @@
 #include "state/Varibl.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
+#include "platform/Session.h"
 #include "pointer/Mouse.h"
 
 namespace syn_unit {
@@ -127,7 +128,7 @@ void Process() {
     while (!done) {
         Mouse::ReadMouse();
         if (Mouse::MouseClicked) WhatMouseArea();
-        if (Crt::KeyPressed()) WhatKey();
+        if (Crt::KeyPressed() || Session::LeaveRequested()) WhatKey();
     }
 
     openval = Count(openstr);
@@ -197,7 +198,8 @@ void WhatMouseArea() {
 }
 
 void WhatKey() {
-    char key = Crt::ReadKey();
+    // A leave request reads as Esc, the window's own way out.
+    char key = Session::KeyOrLeave() ? Crt::ReadKey() : 27;
     // An extended key counts by its scan code, kept on purpose: Alt-B (0x30)
     // types a "0" and Alt-C (0x2E) a ".".
     if (key == 0) key = Crt::ReadKey();

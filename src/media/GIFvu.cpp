@@ -8,15 +8,17 @@
 #include "platform/Crt.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"
+#include "platform/Session.h"
 #include "pointer/Mouse.h"
 
 namespace GIFvu {
 
 namespace {
 
+// A leave request ends the wait as a key would.
 bool KeyOrClick() {
     Mouse::ReadMouse();
-    return Crt::KeyPressed() || Mouse::MouseClicked;
+    return Crt::KeyPressed() || Mouse::MouseClicked || Session::LeaveRequested();
 }
 
 // Takes the key (both codes of an extended key) or the click that ended a wait.

@@ -12,6 +12,7 @@
 #include "platform/Crt.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"
+#include "platform/Session.h"
 #include "pointer/Mouse.h"
 
 namespace WAVGIF {
@@ -122,8 +123,12 @@ std::int32_t Hundredths() {
 }
 
 // One poll of the selection: a pending key goes to WhatKey. True for a
-// click of the left button; the right button sets abort.
+// click of the left button; the right button, or a leave request, sets abort.
 bool PolledLeftClick() {
+    if (Session::LeaveRequested()) {
+        abort = true;
+        return false;
+    }
     Mouse::ReadMouse();
     if (Crt::KeyPressed()) WhatKey();
     if (!Mouse::MouseClicked) return false;
@@ -159,7 +164,7 @@ void DoubleClickWindow() {
 // Waits for a key or a click; the key is read.
 void WaitKeyOrClick() {
     Mouse::MouseClicked = false;
-    for (;;) {
+    while (!Session::LeaveRequested()) {
         Mouse::ReadMouse();
         if (Mouse::MouseClicked || Crt::KeyPressed()) break;
     }

@@ -16,6 +16,7 @@
 #include "platform/Crt.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"
+#include "platform/Session.h"
 #include "platform/Speaker.h"
 #include "pointer/Mouse.h"
 
@@ -124,6 +125,7 @@ bool PlayBlocks() {
         if (got == 0) return true;
         // A short last read keeps the rest of the block before it.
         ShowBlock();
+        if (Session::LeaveRequested()) return false;  // back to the list, which closes
         if (Crt::KeyPressed()) {
             WhatKey();
             if (ch == 61) return false;
@@ -143,7 +145,7 @@ bool WaitAtEnd() {
     SpaceBarAtBottom();
     Restarted = false;
     Mouse::MouseClicked = false;
-    for (;;) {
+    while (!Session::LeaveRequested()) {
         Mouse::ReadMouse();
         if (Mouse::MouseClicked) {
             WAVmouse();
@@ -157,6 +159,7 @@ bool WaitAtEnd() {
             return true;
         }
     }
+    return false;  // a leave request: back to the list, which closes
 }
 
 void EndPlayback() {

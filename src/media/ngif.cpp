@@ -14,6 +14,7 @@
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
+#include "platform/Session.h"
 #include "platform/Speaker.h"
 #include "pointer/Mouse.h"
 
@@ -336,7 +337,7 @@ std::string WhatTitle() {
     Rtl::PStr<8> name;
     char ch = 0;
     do {
-        ch = Rtl::UpCase(Crt::ReadKey());
+        ch = Session::KeyOrLeave() ? Rtl::UpCase(Crt::ReadKey()) : 27;  // a leave request saves nothing
         if (ch == 0) {
             Crt::ReadKey();  // an extended key gives no character
             Refuse();

@@ -369,4 +369,14 @@ TEST(InstallCommandLine, OptionsAndTheNeedForATerminal) {
     }
 }
 
+// The selection's checks at their edges: the ':' after the letter, and a
+// directory name of nine characters, one past what DOS allows.
+INSTANTIATE_TEST_SUITE_P(
+    InstallerEdges, Aborts,
+    ::testing::Values(AbortCase{"NoColonAfterTheLetter", {}, {Key("Down"), Typed("C;\\EME"), Key("Enter")},
+                                "Aborting: Drive letter is not valid.", "EME"},
+                      AbortCase{"NameOfNineCharacters", {}, {Key("Down"), Typed("C:\\ABCDEFGHI"), Key("Enter")},
+                                "Aborting: File name failed test.", "ABCDEFGHI"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "pointer/Mouse.h"
+#include "support/PngRead.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -176,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"CrLf", "K1AAA     JOHN\r\nW2X\r\nK1BBB\r\n", 2},
                       HostileCase{"BlanksInTheField", " K 1 A A  x K1ZZZ\n", 1},
                       HostileCase{"CallPastTenCharacters", "          K1AAA\n", 0},
+                      HostileCase{"TenCharacterCall", "ABCDEFGHK1\r\n", 1},
                       HostileCase{"VeryLongLine", "K1AAA" + std::string(200000, 'Q') + "K1\nK1BBB\n", 2},
                       HostileCase{"NulAndBinary", std::string("K1\0AA\n\xff\xfe\x80K1\n\x01\x02\n", 15), 2},
                       HostileCase{"CtrlZEndsTheText", "K1AAA\n\x1aK1BBB\n", 1}),
@@ -250,7 +252,15 @@ TEST_F(Search, FortyFiveMatchesPageAfterThirtyNine) {
     std::string list;
     for (int i = 0; i < 45; ++i) list += "K1A" + std::to_string(10 + i) + "\n";
     Write("EME.WS", list);
-    RunSearch("K1", "xx");
+    // The screen at the page's pause: slot 39 holds "..." alone, not the 40th under it.
+    PlayScript("wait 0.1\nsnapshot pause.png\nkey x\nkey x\n");
+    RunSearch("K1", "");
+    korvel_test::Picture pause;
+    ASSERT_TRUE(korvel_test::ReadPng((Dir() / "pause.png").string(), pause));
+    int ink_right_of_dots = 0;
+    for (int y = 64 + 2; y <= 64 + 7; ++y)
+        for (int x = 402 + Graph::TextWidth("...") + 1; x < 462; ++x) ink_right_of_dots += pause.At(x, y) == Graph::Red;
+    EXPECT_EQ(ink_right_of_dots, 0);
     EXPECT_EQ(cheatun::callcnt, 6);
     for (int slot = 0; slot <= 6; ++slot) EXPECT_FALSE(Ink(slot).empty()) << slot;
     for (int slot = 7; slot <= 39; ++slot) EXPECT_TRUE(Ink(slot).empty()) << slot;

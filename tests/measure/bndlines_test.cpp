@@ -91,6 +91,9 @@ TEST_F(BandLines, ClicksPlaceTheLinesAtAndBeyondEachOther) {
         ExpectLines(100, 105);
         Right(639);
         ExpectLines(100, 639);
+        Left(636);
+        Right(100);  // 5 right of the left line is past the screen: the right line stays at its edge
+        ExpectLines(636, 639);
         EXPECT_FALSE(leftbut || rightbut) << "the offset readout ends the measurement";
     });
 }

@@ -216,6 +216,32 @@ TEST(MachineRunDeathTest, HeadlessProgramThatDoesNotLeaveIsStopped) {
                 ::testing::ExitedWithCode(3), "did not leave");
 }
 
+// A dialog left open after one pass: a wait for a key that takes a leave
+// request as its cancel.
+bool dialog_cancelled = false;
+void WaitsInADialog() {
+    Session::PassCompleted();
+    dialog_cancelled = !Session::KeyOrLeave();
+}
+
+// With --passes the passes stop coming while a dialog is open: once the
+// script has nothing more to give, the run is asked to leave. A script with
+// a key still to come is waited for.
+TEST(MachineRun, AScriptEndedInADialogLeavesWhenPassesAreSet) {
+    auto dir = std::filesystem::temp_directory_path() / ("korvel-stall-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto script = dir / "late.txt";
+    { std::ofstream(script) << "wait 30\nkey a\n"; }
+    const std::vector<std::string> base = {"--headless", "--clock", "sim", "--source", "silence", "--passes", "10"};
+    EXPECT_EQ(RunKorvel(base, &WaitsInADialog), 0);
+    EXPECT_TRUE(dialog_cancelled) << "no script";
+    std::vector<std::string> late = base;
+    late.insert(late.end(), {"--script", script.string()});
+    EXPECT_EQ(RunKorvel(late, &WaitsInADialog), 0);
+    EXPECT_FALSE(dialog_cancelled) << "the key 30 s on";
+    std::filesystem::remove_all(dir);
+}
+
 TEST(MachineRun, BadOptionExitsTwoNamingIt) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunKorvel({"--headless", "--passes", "many"}), 2);
@@ -230,6 +256,7 @@ TEST(MachineRun, ValuesFoundWrongAtBootExitTwoNamingTheOption) {
         {{"--drive", "D=" + missing}, "--drive"},
         {{"--script", missing + ".txt"}, "--script"},
         {{"--source", "wav:" + missing + ".wav"}, "--source"},
+        {{"--source", "wav:" + std::filesystem::temp_directory_path().string()}, "a directory, not a recording"},
     };
     for (const auto& [args, option] : cases) {
         std::vector<std::string> all = {"--headless", "--clock", "sim", "--source", "silence", "--passes", "1"};

@@ -109,6 +109,7 @@ TEST(Options, BadOptionsAndValuesNameTheOption) {
         {{"--drive", "C="}, "--drive"},
         {{"--drive", "1=/tmp"}, "--drive"},
         {{"--drive", "CD=/tmp"}, "--drive"},
+        {{"--drive", "C=/a", "--drive", "c=/b"}, "--drive C: given twice"},
         {{"--mixer", "  "}, "--mixer"},
         {{"--headless=yes"}, "--headless"},
     };

@@ -21,6 +21,7 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 std::int64_t pass_limit = 0;
 std::int64_t passes_done = 0;
+std::int64_t last_pass_us = 0;
 std::int64_t seconds_limit_us = 0;
 
 // The leave signals and what was installed for them before boot.
@@ -52,6 +53,7 @@ void ResetLeave(std::int64_t passes, double seconds) {
     signals_seen = 0;
     pass_limit = passes;
     passes_done = 0;
+    last_pass_us = 0;
     // To the clock's microsecond, and never below one: a limit shorter than a
     // tick still acts instead of reading as "no limit".
     seconds_limit_us = seconds > 0 ? std::max<std::int64_t>(1, std::llround(seconds * 1e6)) : 0;
@@ -69,8 +71,11 @@ bool Leaving() {
 
 void CountPass() {
     ++passes_done;
+    last_pass_us = Clock::Now_us();
     if (pass_limit > 0 && passes_done >= pass_limit) Machine::RequestLeave();
 }
+
+bool PassesStalledSince(std::int64_t since_us) { return pass_limit > 0 && last_pass_us < since_us; }
 
 std::int64_t LeaveRequestedAt_us() {
     NoteSignals();

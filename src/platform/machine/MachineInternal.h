@@ -19,6 +19,8 @@ void CheckTimeLimit();
 bool Leaving();
 // One run-loop pass ended (counted for --passes).
 void CountPass();
+// True when --passes is set and no pass has ended since `since_us`.
+bool PassesStalledSince(std::int64_t since_us);
 // The time (machine clock) at which leave was first requested, or -1.
 std::int64_t LeaveRequestedAt_us();
 // SIGINT, SIGTERM and SIGHUP ask for the leave; a second signal ends the

@@ -30,8 +30,13 @@ constexpr std::int64_t max_sleep_us = 100'000;
 constexpr std::int64_t min_card_sleep_us = 1000;
 // Program-clock time a headless program gets to leave after the request.
 constexpr std::int64_t leave_grace_us = 60'000'000;
+// Program-clock time without a run-loop pass, after the script's last event,
+// that marks a headless run with --passes as held in a dialog.
+constexpr std::int64_t stalled_us = 5'000'000;
 
 bool backstop = false;
+// The machine clock while the script still had events to come.
+std::int64_t script_busy_us = 0;
 // Frame pacing on the machine clock, so the sim clock reads no host clock.
 std::int64_t last_pump_us = 0, last_present_us = 0;
 // Counts what polls found new and the sleeps (after which anything may have
@@ -41,6 +46,15 @@ std::array<std::uint64_t, 3> seen_news{};
 // The shown picture's generation at each kind's last visit: a loop that drew
 // on the shown page since (playback drawing its lines) is working, not waiting.
 std::array<std::uint64_t, 3> seen_picture{};
+
+// A headless script that ends inside a dialog leaves nobody to close it, and
+// the passes --passes waits for never come: ask for the leave instead.
+void CheckStalledScript(std::int64_t now_us) {
+    if (!backstop) return;
+    if (!Script::Finished()) script_busy_us = now_us;
+    else if (now_us - script_busy_us > stalled_us && Internal::PassesStalledSince(now_us - stalled_us))
+        RequestLeave();
+}
 
 void CheckBackstop() {
     if (!backstop) return;
@@ -72,6 +86,7 @@ void Tick(bool idle) {
     const std::int64_t now_us = Clock::Now_us();
     Script::Fire(now_us);
     Internal::CheckTimeLimit();
+    CheckStalledScript(now_us);
     CheckBackstop();
     Serve(idle, now_us);
 }
@@ -101,6 +116,7 @@ void EnableLeaveBackstop(bool enable) { backstop = enable; }
 
 void ResetPoll() {
     last_pump_us = last_present_us = -frame_us;
+    script_busy_us = 0;
     // Each kind's first poll counts as news: the program has not waited yet.
     news = 1;
     seen_news.fill(0);

@@ -2,6 +2,7 @@
 // so that a mistake is reported before any device starts.
 #include "platform/machine/Options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -105,11 +106,16 @@ const char* Help() {
            "  press|click left|right X Y, release left|right, drag left|right X1 Y1 X2 Y2,\n"
            "  snapshot FILE.png, quit\n"
            "\n"
-           "Keys: F5 playback filter, F6 smoothing window, F7 / Shift-F7 more / fewer transforms averaged,\n"
+           "Keys: F1 setup menu and help, F2 save the picture (and the audio while recording), F3 load a\n"
+           "  picture or recording (the file browser), R recording on / off, Ctrl-PrtSc the measuring box\n"
+           "  (drag boxes and read their corners; a right click ends it),\n"
+           "  F5 playback filter, F6 smoothing window, F7 / Shift-F7 more / fewer transforms averaged,\n"
            "  F8 or Alt-B wide or narrow band, A auto or manual colour, + / - colour level, C clear,\n"
            "  s/S m/M h/H clock second, minute, hour up / down, b/B input bias up / down, Esc redraw\n"
            "  the panel, N the S/N menu, F call lookup, L long-term store, Alt-= 1000 Hz calibration\n"
            "  tone, Alt-minus audio-level program, Alt-X leave.\n"
+           "  The S/N menu is left only by Enter on a row (Up / Down move) or a click on a row; Esc does\n"
+           "  nothing there.\n"
            "  Closing the window, Ctrl-C, SIGTERM and SIGHUP leave in the same orderly way.\n"
            "\n"
            "Exit codes: 0 orderly leave, 1 start failure (no display, snapshot not written) or capture\n"
@@ -226,6 +232,14 @@ Parsed Parse(const std::vector<std::string>& args) {
         }
     }
     if (start_given && config.clock != Machine::ClockKind::Sim) parsed.error = "--start needs --clock sim";
+    // A letter maps one directory: the second of two would silently win.
+    for (auto drive = config.drives.begin(); drive != config.drives.end(); ++drive) {
+        const auto again = std::find_if(drive + 1, config.drives.end(), [&](const auto& d) { return d.first == drive->first; });
+        if (again == config.drives.end()) continue;
+        parsed.error = std::string("--drive ") + drive->first + ": given twice (" + Quote::Quoted(drive->second) +
+                       " and " + Quote::Quoted(again->second) + "); a letter maps one directory";
+        break;
+    }
     return parsed;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <numbers>
 #include <utility>
@@ -23,6 +24,12 @@ double Blackman(double x) {  // x in -1..1
 }  // namespace
 
 std::unique_ptr<WavSource> WavSource::Open(const std::string& path, std::string* why) {
+    // The library reads a directory as a file of an unknown format.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        if (why != nullptr) *why = "a directory, not a recording";
+        return nullptr;
+    }
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) {

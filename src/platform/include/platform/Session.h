@@ -8,5 +8,8 @@ namespace Session {
 bool LeaveRequested();
 // The program reports the end of each run-loop pass (counted for --passes).
 void PassCompleted();
+// A dialog's wait for a key: true once a key is queued, false when a leave
+// is asked for first (the dialog then takes its own cancel path).
+bool KeyOrLeave();
 
 }  // namespace Session
