@@ -72,6 +72,8 @@ void CountPass() {
     if (pass_limit > 0 && passes_done >= pass_limit) Machine::RequestLeave();
 }
 
+std::int64_t PassesDone() { return passes_done; }
+
 std::int64_t LeaveRequestedAt_us() {
     NoteSignals();
     return leave_at_us;

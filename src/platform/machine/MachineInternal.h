@@ -19,6 +19,8 @@ void CheckTimeLimit();
 bool Leaving();
 // One run-loop pass ended (counted for --passes).
 void CountPass();
+// Run-loop passes ended since boot.
+std::int64_t PassesDone();
 // The time (machine clock) at which leave was first requested, or -1.
 std::int64_t LeaveRequestedAt_us();
 // SIGINT, SIGTERM and SIGHUP ask for the leave; a second signal ends the

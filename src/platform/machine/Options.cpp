@@ -78,6 +78,7 @@ const char* Help() {
            "              [--headless] [--script FILE] [--passes N] [--seconds S] [--snapshot FILE.png]\n"
            "              [--clock real|sim] [--start YYYY-MM-DDTHH:MM:SS] [--no-mouse] [--scale N]\n"
            "              [--drive L=DIR]... [--mixer COMMAND] [--help] [--version]\n"
+           "              [--log FILE.csv]\n"
            "\n"
            "Options (--opt=value works for every option with a value):\n"
            "  --source SOURCE      what the sound card hears (see Sources below; default live)\n"
@@ -93,6 +94,8 @@ const char* Help() {
            "  --scale N            window size, N times 640 x 350 (1 to 16, default 2)\n"
            "  --drive L=DIR        drive letter L is directory DIR (repeatable; C: is the home directory)\n"
            "  --mixer COMMAND      the audio-level program Alt-minus starts (default: alsamixer on a terminal)\n"
+           "  --log FILE.csv       append a row per waterfall line drawn: UTC, pass, peak Hz, S/N dB, colour,\n"
+           "                       band, integration, gate, Az/El, source (a new file starts with a header)\n"
            "  --help               print this help and exit\n"
            "  --version            print the version and exit\n"
            "\n"
@@ -167,6 +170,7 @@ Parsed Parse(const std::vector<std::string>& args) {
              config.mixer = v;
              return v.find_first_not_of(" \t") != std::string::npos;
          }},
+        {"--log", [&](const std::string& v) { config.log = v; return !v.empty(); }},
     };
     // What each of them allows, for the message when a value is missing or bad.
     const std::map<std::string, std::string> allowed = {
@@ -180,6 +184,7 @@ Parsed Parse(const std::vector<std::string>& args) {
         {"--scale", "a whole number from 1 to " + std::to_string(max_scale)},
         {"--drive", "L=DIR, a letter A to Z and a directory"},
         {"--mixer", "a command"},
+        {"--log", "a file name for the CSV log"},
     };
     const std::map<std::string, std::function<void()>> flags = {
         {"--list-devices", [&] { parsed.list_devices = true; }},
