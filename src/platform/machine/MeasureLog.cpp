@@ -72,6 +72,13 @@ std::string Lead(const std::string& path) {
     return {};
 }
 
+void Write(const std::string& text) {
+    if (WriteAll(text) || said_failure) return;
+    said_failure = true;
+    std::cerr << "korvel: cannot write the log " << Quote::Quoted(log_path) << ": " << std::strerror(errno)
+              << "; the analyser goes on without it\n";
+}
+
 }  // namespace
 
 void Open(const std::string& path) {
@@ -85,13 +92,14 @@ void Open(const std::string& path) {
         if (fd < 0) Refuse(path, std::strerror(errno));
     }
     log_path = path;
+    std::string lead;
     try {
-        const std::string lead = Lead(path);
-        if (!lead.empty() && !WriteAll(lead)) Refuse(path, std::strerror(errno));
+        lead = Lead(path);
     } catch (...) {
         Close();
         throw;
     }
+    if (!lead.empty()) Write(lead);
 }
 
 void Close() {
@@ -105,11 +113,7 @@ void WriteRow(const std::vector<std::string>& fields) {
     if (fd < 0) return;
     std::string row;
     for (std::size_t i = 0; i < fields.size(); ++i) row += (i ? "," : "") + Field(fields[i]);
-    row += '\n';
-    if (WriteAll(row) || said_failure) return;
-    said_failure = true;
-    std::cerr << "korvel: cannot write the log " << Quote::Quoted(log_path) << ": " << std::strerror(errno)
-              << "; the analyser goes on without it\n";
+    Write(row + '\n');
 }
 
 }  // namespace MeasureLog
