@@ -102,6 +102,10 @@ const char* Help() {
            "Sources: live is the default capture device, live:DEVICE a named one (see --list-devices),\n"
            "  wav:FILE a recording played in real time, sim[:SEED] a built-in receiver (band noise with a\n"
            "  weak drifting carrier near 1 kHz; SEED picks another), silence a flat input, none no card.\n"
+           "  udp:[HOST:]PORT[:RATE] takes 16-bit little-endian mono PCM datagrams as SDR programs send\n"
+           "  them (48000 Hz unless RATE; bound to 127.0.0.1 unless HOST), pcm:FILE or pcm:- raw PCM\n"
+           "  from a file or standard input (pcm:-:RATE:FORMAT, FORMAT s16le, u8 or f32le; 48000 and\n"
+           "  s16le by default), e.g. receiver | korvel --source pcm:-\n"
            "\n"
            "Script lines (times are program-clock seconds after the previous event; # starts a comment):\n"
            "  wait S, key NAME (F1, Alt-X, Shift-F7, Enter, Esc, a...), type TEXT, move X Y,\n"
@@ -174,7 +178,8 @@ Parsed Parse(const std::vector<std::string>& args) {
     };
     // What each of them allows, for the message when a value is missing or bad.
     const std::map<std::string, std::string> allowed = {
-        {"--source", "live, live:DEVICE, wav:FILE, sim, sim:SEED, silence or none"},
+        {"--source", "live, live:DEVICE, wav:FILE, sim, sim:SEED, silence, none, udp:[HOST:]PORT[:RATE] or "
+                     "pcm:FILE|-[:RATE[:s16le|u8|f32le]]"},
         {"--script", "a script file"},
         {"--passes", "a whole number from 1"},
         {"--seconds", "a number of seconds above 0, at most " + std::to_string(Machine::max_span_s)},
