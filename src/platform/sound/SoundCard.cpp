@@ -79,8 +79,9 @@ std::unique_ptr<AudioSource> MakePcm(const std::string& text, const SourceChoice
             sample_bytes = 4;
         }
         if (const auto stray = std::filesystem::file_size(choice.name, ec) % sample_bytes; !ec && stray != 0)
-            std::cerr << "korvel: " << text << ": the file ends inside a sample; its last " << stray
-                      << (stray == 1 ? " byte is" : " bytes are") << " left out\n";
+            std::cerr << "korvel: " << text << ": the file ends inside a sample; "
+                      << (stray == 1 ? "its last byte is" : "its last " + std::to_string(stray) + " bytes are")
+                      << " left out\n";
         return WavSource::OpenRaw(choice.name, choice.rate_hz, format, &why);
     }
     auto input = OpenPipe(choice.name, why);
