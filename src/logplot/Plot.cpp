@@ -148,17 +148,18 @@ Picture Draw(const LogCsv::Log& log, const std::string& title) {
     c.Text(kLeft, 16, title + ": " + std::to_string(log.rows.size()) + " lines", kWhite);
     c.Text(kRight - c.TextWidth(dates + " UTC"), 16, dates + " UTC", kWhite);
 
-    // Time marks: whole hours, or finer for a short log, none more than 14.
-    constexpr std::int64_t kMinute = 60'000;
-    std::int64_t step = 24 * 60 * kMinute;
-    for (std::int64_t minutes : {1, 2, 5, 10, 15, 30, 60, 120, 180, 360, 720, 1440})
+    // Time marks: whole hours, or finer for a short log, whole days for a
+    // long one; never more than 14.
+    constexpr std::int64_t kMinute = 60'000, kDay = 1440 * kMinute;
+    std::int64_t step = ((last - first) / (14 * kDay) + 1) * kDay;
+    for (std::int64_t minutes : {1, 2, 5, 10, 15, 30, 60, 120, 180, 360, 720})
         if ((last - first) / (minutes * kMinute) <= 14) {
             step = minutes * kMinute;
             break;
         }
     for (std::int64_t t = (first + step - 1) / step * step; t <= last; t += step) {
         const int x = X(t);
-        const bool midnight = t % (1440 * kMinute) == 0, hour = t % (60 * kMinute) == 0;
+        const bool midnight = t % kDay == 0, hour = t % (60 * kMinute) == 0;
         const std::uint8_t colour = midnight ? kWhite : hour ? kLightGray : kDarkGray;
         for (const Panel* panel : {&sn, &hz}) c.VLine(x, panel->top, panel->bottom, colour, hour ? 2 : 4);
         const std::string label = Clock(t, "%H:%M");
