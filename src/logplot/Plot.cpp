@@ -114,7 +114,7 @@ void DrawValueAxis(Canvas& c, const Panel& panel, const std::string& caption, st
         c.Text(kLeft - 8 - c.TextWidth(label), y - kGlyph / 2, label, kLightGray);
     }
     c.Frame(kLeft, panel.top, kRight, panel.bottom, kLightGray);
-    c.Text(kLeft + 8, panel.top + 6, caption, colour);
+    c.Text(kLeft, panel.top - kGlyph - 4, caption, colour);
 }
 
 }  // namespace
@@ -145,8 +145,8 @@ Picture Draw(const LogCsv::Log& log, const std::string& title) {
     const std::string dates = Clock(first, "%Y-%m-%d") == Clock(last, "%Y-%m-%d")
                                   ? Clock(first, "%Y-%m-%d")
                                   : Clock(first, "%Y-%m-%d") + " .. " + Clock(last, "%Y-%m-%d");
-    c.Text(kLeft, 16, title + ": " + std::to_string(log.rows.size()) + " lines", kWhite);
-    c.Text(kRight - c.TextWidth(dates + " UTC"), 16, dates + " UTC", kWhite);
+    c.Text(kLeft, 12, title + ": " + std::to_string(log.rows.size()) + " lines", kWhite);
+    c.Text(kRight - c.TextWidth(dates + " UTC"), 12, dates + " UTC", kWhite);
 
     // Time marks: whole hours, or finer for a short log, whole days for a
     // long one; never more than 14.
@@ -171,7 +171,7 @@ Picture Draw(const LogCsv::Log& log, const std::string& title) {
     DrawValueAxis(c, sn, "S/N dB", kLightCyan);
     DrawValueAxis(c, hz, "Peak Hz", kYellow);
     if (std::any_of(log.rows.begin(), log.rows.end(), [](const LogCsv::Row& r) { return r.playback; }))
-        c.Text(kRight - c.TextWidth("playback") - 8, sn.top + 6, "playback", kLightMagenta);
+        c.Text(kRight - c.TextWidth("playback"), hz.top - kGlyph - 4, "playback", kLightMagenta);
 
     // Every line a dot; the S/N's mean of each column over them, in white.
     std::vector<double> sum(kRight - kLeft + 1, 0);
