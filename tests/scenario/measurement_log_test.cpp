@@ -169,6 +169,31 @@ TEST_F(MeasurementLog, AFileThatIsNoLogIsRefusedAndAFailingDiskIsSaidOnce) {
     EXPECT_NE(p.At(0, 80 + 19) + p.At(100, 80 + 19) + p.At(300, 80 + 19), 0);
 }
 
+TEST_F(MeasurementLog, TheGateWritesRowsOnlyForLinesDrawnInItsOpenPeriods) {
+    // Open for 4 blocks, closed for 2, set up after five seconds.
+    const auto r = Play("wait 5\nclick left 20 4\nwait 0.5\ntype 4\nkey Tab\ntype 2\nkey Enter\nwait 12\nquit\n",
+                        {"--log", "run.csv"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Rows rows = ReadLog(Log());
+    std::vector<int> gated;  // passes of the rows since the gate was set
+    std::string gates;
+    for (const auto& row : rows) {
+        if (row[kGate] == "off") {
+            EXPECT_TRUE(gated.empty()) << "a row without the gate after it was set";
+            continue;
+        }
+        gated.push_back(std::stoi(row[kPass]));
+        gates += row[kGate] == "closed" ? 'c' : 'o';
+    }
+    ASSERT_GE(gated.size(), 12u);
+    // After the first period: four lines in six passes, the fourth closing the period.
+    for (std::size_t i = 5; i + 4 < gated.size(); i += 4) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(gates.substr(i, 4), "oooc");
+        EXPECT_EQ(gated[i + 4] - gated[i], 6);
+    }
+}
+
 TEST_F(MeasurementLog, PlaybackRowsAreMarkedAndATrackedMoonHasItsPosition) {
     std::ofstream(dir_.Path() / "moon.WAV", std::ios::binary) << korvel_test::ExportedWav(8 * 4096, 8 * 4096);
     // The default settings with a station, tracking on, the Moon.
