@@ -22,7 +22,7 @@ fi
 # struct and references into it; any other variable there escapes the reset.
 sources=$(find "$root/src" -name '*.cpp' -not -path "$root/src/platform/*")
 declaration='^[A-Za-z_][A-Za-z0-9_:<>, ]*[ *&]+[A-Za-z_][A-Za-z0-9_]*(\[[^]]*\])*\s*(=[^=].*|\{.*\})?;\s*(//.*)?$'
-allowed='^[^:]+:[0-9]+:(constexpr|const|inline constexpr|using|typedef|return|Local local;|State state;|auto& [A-Za-z0-9_]+ = local\.)'
+allowed='^[^:]+:[0-9]+:(constexpr|const|inline constexpr|using|typedef|return|enum|struct|class|union|Local local;|State state;|auto& [A-Za-z0-9_]+ = local\.)'
 stray=$(grep -HnE "$declaration" $sources | grep -vE "$allowed" || true)
 if [ -n "$stray" ]; then
   echo "module state outside the module's Local struct (make it a member and a reference):" >&2

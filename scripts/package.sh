@@ -18,11 +18,16 @@ trap 'rm -rf "$scratch"' EXIT
 dpkg -x "$deb" "$scratch/root"
 "$scratch/root/usr/bin/korvel" --version
 "$scratch/root/usr/bin/korvel-install" --version
+"$scratch/root/usr/bin/korvel-logplot" --version
 mkdir "$scratch/work"
 (cd "$scratch/work" &&
   "$scratch/root/usr/bin/korvel" --headless --clock sim --source sim --passes 20 --snapshot run.png)
 test -s "$scratch/work/run.png" || { echo "the headless run wrote no snapshot" >&2; exit 1; }
-for f in share/korvel/KVL.HLP share/korvel/EME.WS share/korvel/zorva.txt share/applications/korvel.desktop share/man/man1/korvel.1.gz; do
+(cd "$scratch/work" &&
+  "$scratch/root/usr/bin/korvel" --headless --clock sim --source sim --passes 20 --log run.csv &&
+  "$scratch/root/usr/bin/korvel-logplot" run.csv log.png >/dev/null)
+test -s "$scratch/work/log.png" || { echo "korvel-logplot wrote no picture" >&2; exit 1; }
+for f in share/korvel/KVL.HLP share/korvel/EME.WS share/korvel/zorva.txt share/applications/korvel.desktop share/man/man1/korvel.1.gz share/man/man1/korvel-logplot.1.gz; do
   test -f "$scratch/root/usr/$f" || { echo "the package lacks /usr/$f" >&2; exit 1; }
 done
 echo "the unpacked package runs"

@@ -111,7 +111,10 @@ void ShowBlock() {
     MenuSt::PasteCPUpercent();
     // A line was drawn when the average just completed; no scrolling: the
     // lines below the waterfall are clipped.
-    if (IntegCnt == 0) LineCnt = static_cast<std::int16_t>(LineCnt + 1);
+    if (IntegCnt == 0) {
+        if (DelayGateOpen) f::LogLine(thefile + ".WAV");
+        LineCnt = static_cast<std::int16_t>(LineCnt + 1);
+    }
 }
 
 bool RightClick() { return (Mouse::MouseClickButton & Mouse::MouseRightButton) != 0; }

@@ -235,6 +235,7 @@ void RunLoopPass() {
     if (useVU) MenuSt::ShowLevel();
     if (std::fabs(MinInPeak - MaxInPeak) > 1.0) FFTLIB::rvfft(X, 12);
     if (bndlimit) dbscale::TakeOffBndLines();
+    const bool gate_was_open = DelayGateOpen;
     if (Auto)
         FFTUn::PlotAutoColorSpec();
     else
@@ -247,6 +248,8 @@ void RunLoopPass() {
     if (Zmax > 9999) Zmax = 0;
     StringZ = Rtl::Str(Zmax);
     MenuSt::WriteFreq();
+    // A line was drawn: every pass in manual colour, at an average's end in auto.
+    if (gate_was_open && (!Auto || IntegCnt == 0)) LogLine();
     TimeCk1();
     if (NewTimeWritten && AzElFlag && LineCnt < scrnsize) GoWriteAzEl();
     if (MouseFlg > 0) serviceClick();

@@ -55,6 +55,10 @@ void NextWindowFilter();
 // '+' and '-' (run screen and browser): `step` moves the gain, in manual colour only.
 void StepColorLevel(void (*step)());
 
+// The line just drawn, to the measurement log (--log): its readouts, with
+// the recording's name when it is played back from the browser.
+void LogLine(std::string_view playback = {});
+
 // Time keeping, once a pass: the UTC clock, the date on a new hour, the
 // time marks beside the waterfall, and the Az/El update in five steps.
 void TimeCk1();

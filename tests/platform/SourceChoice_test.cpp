@@ -53,4 +53,46 @@ TEST(SourceChoiceTest, MalformedTextsAreRefusedAlikeByTheCommandLineWithAReason)
     }
 }
 
+TEST(SourceChoiceTest, StreamsTakeAHostPortRateAndFormat) {
+    using SoundCard::PcmFormat;
+    struct Case {
+        const char* text;
+        Kind kind;
+        const char* name;
+        std::uint16_t port;
+        int rate_hz;
+        PcmFormat format;
+    };
+    for (const Case& c : {Case{"udp:7355", Kind::Udp, "127.0.0.1", 7355, 48000, PcmFormat::S16le},
+                          Case{"udp:7355:24000", Kind::Udp, "127.0.0.1", 7355, 24000, PcmFormat::S16le},
+                          Case{"udp:0.0.0.0:7355", Kind::Udp, "0.0.0.0", 7355, 48000, PcmFormat::S16le},
+                          Case{"udp:sdr.local:65535:96000", Kind::Udp, "sdr.local", 65535, 96000, PcmFormat::S16le},
+                          Case{"udp:[::1]:7355:11025", Kind::Udp, "::1", 7355, 11025, PcmFormat::S16le},
+                          Case{"pcm:-", Kind::Pcm, "-", 0, 48000, PcmFormat::S16le},
+                          Case{"pcm:-:8000:u8", Kind::Pcm, "-", 0, 8000, PcmFormat::U8},
+                          Case{"pcm:rx.raw:12000", Kind::Pcm, "rx.raw", 0, 12000, PcmFormat::S16le},
+                          Case{"pcm:C:/a:b.f32:44100:f32le", Kind::Pcm, "C:/a:b.f32", 0, 44100, PcmFormat::F32le},
+                          Case{"pcm:a:b", Kind::Pcm, "a:b", 0, 48000, PcmFormat::S16le}}) {
+        SCOPED_TRACE(c.text);
+        const auto choice = ParseSource(c.text);
+        ASSERT_TRUE(choice.has_value());
+        EXPECT_EQ(choice->kind, c.kind);
+        EXPECT_EQ(choice->name, c.name);
+        if (c.kind == Kind::Udp) {
+            EXPECT_EQ(choice->port, c.port);
+        }
+        EXPECT_EQ(choice->rate_hz, c.rate_hz);
+        EXPECT_EQ(choice->format, c.format);
+    }
+    for (const char* bad : {"udp:", "udp:0", "udp:65536", "udp:7355:999", "udp:7355:384001", "udp:h:1:2:3",
+                            "udp:[::1]7355", "udp::7355", "udp:7355:x", "pcm:", "pcm::48000", "pcm:-:48000:s24le",
+                            "pcm:-:u8", "pcm:-:100:u8"}) {
+        SCOPED_TRACE(bad);
+        std::string why;
+        EXPECT_FALSE(ParseSource(bad, &why).has_value());
+        EXPECT_FALSE(why.empty());
+        EXPECT_NE(Options::Parse({"--source", bad}).error, "");
+    }
+}
+
 }  // namespace

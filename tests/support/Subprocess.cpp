@@ -33,7 +33,7 @@ struct Pipe {
 }  // namespace
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::filesystem::path& dir, int timeout_s) {
+                         const std::filesystem::path& dir, int timeout_s, int stdin_fd) {
     ProcessResult result;
     Pipe out, err;
     if (out.fd[0] < 0 || err.fd[0] < 0) return result;
@@ -49,8 +49,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     if (pid < 0) return result;
     if (pid == 0) {
         // Only async-signal-safe calls from here on.
-        const int null_in = open("/dev/null", O_RDONLY);
-        if (null_in < 0 || dup2(null_in, STDIN_FILENO) < 0 || dup2(out.fd[1], STDOUT_FILENO) < 0 ||
+        const int in = stdin_fd >= 0 ? stdin_fd : open("/dev/null", O_RDONLY);
+        if (in < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out.fd[1], STDOUT_FILENO) < 0 ||
             dup2(err.fd[1], STDERR_FILENO) < 0 || chdir(dir_text.c_str()) != 0)
             _exit(126);
         execv(program.c_str(), argv.data());

@@ -1,5 +1,5 @@
 // Runs the real program as a child process, as a user would start it: an
-// argument vector (no shell), a working directory, no standard input.
+// argument vector (no shell), a working directory, no standard input unless given.
 #pragma once
 
 #include <filesystem>
@@ -17,8 +17,9 @@ struct ProcessResult {
 };
 
 // Runs `program` with `args` in `dir`; a child still running after
-// `timeout_s` seconds is killed (timed_out set).
+// `timeout_s` seconds is killed (timed_out set). Standard input is
+// `stdin_fd` when given, else empty.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::filesystem::path& dir, int timeout_s = 120);
+                         const std::filesystem::path& dir, int timeout_s = 120, int stdin_fd = -1);
 
 }  // namespace korvel_test

@@ -78,6 +78,7 @@ LocalDateTime Local() {
     t.minute = fields.tm_min;
     t.second = fields.tm_sec;
     t.sec100 = static_cast<int>((epoch_us % 1000000) / 10000);
+    t.millisecond = static_cast<int>((epoch_us % 1000000) / 1000);
     return t;
 }
 

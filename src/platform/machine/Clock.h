@@ -22,6 +22,7 @@ std::uint64_t HostReads();
 struct LocalDateTime {
     int year = 0, month = 0, day = 0, day_of_week = 0;
     int hour = 0, minute = 0, second = 0, sec100 = 0;
+    int millisecond = 0;  // the same moment's fraction, finer
 };
 // Local wall time: the host's local time (or the sim start plus elapsed
 // virtual time) plus the program's own offset.

@@ -76,6 +76,7 @@ void CountPass() {
 }
 
 bool PassesStalledSince(std::int64_t since_us) { return pass_limit > 0 && last_pass_us < since_us; }
+std::int64_t PassesDone() { return passes_done; }
 
 std::int64_t LeaveRequestedAt_us() {
     NoteSignals();

@@ -20,6 +20,7 @@
 #include "platform/machine/Drives.h"
 #include "platform/machine/ProgramDir.h"
 #include "platform/machine/Keyboard.h"
+#include "platform/machine/MeasureLog.h"
 #include "platform/machine/MachineInternal.h"
 #include "platform/machine/MouseHost.h"
 #include "platform/machine/Options.h"
@@ -164,6 +165,7 @@ void Boot(const Config& config) {
     if (std::string why; !SoundCard::Configure(config.source, CaptureSetup::OpenFor(config.source), &why))
         throw BootError("bad value for --source: " + Quote::Quoted(config.source) + ": " + why, 2);
     sound_card_up = true;
+    MeasureLog::Open(config.log);
     // A batch run over a recording ends with it.
     if (config.headless && config.passes == 0 && config.seconds == 0) SoundCard::WhenSourceEnds(&RequestLeave);
     try {
@@ -184,6 +186,7 @@ void Shutdown() {
     backend.reset();
     if (sound_card_up) SoundCard::Shutdown();
     sound_card_up = false;
+    MeasureLog::Close();
     Internal::RestoreSignalHandlers();
     Internal::EnableLeaveBackstop(false);
 }

@@ -33,6 +33,7 @@ struct Config {
     int scale = 2;
     std::vector<std::pair<char, std::string>> drives;  // letter, host directory
     std::optional<std::string> mixer;  // audio-level program, unset: the default
+    std::string log;  // the measurement log's CSV file, empty: none
     // A backend the entry program chose itself (the terminal's text screen);
     // null: the window, or none with `headless`.
     std::unique_ptr<Backend::Backend> (*backend)() = nullptr;

@@ -21,6 +21,8 @@ bool Leaving();
 void CountPass();
 // True when --passes is set and no pass has ended since `since_us`.
 bool PassesStalledSince(std::int64_t since_us);
+// Run-loop passes ended since boot.
+std::int64_t PassesDone();
 // The time (machine clock) at which leave was first requested, or -1.
 std::int64_t LeaveRequestedAt_us();
 // SIGINT, SIGTERM and SIGHUP ask for the leave; a second signal ends the

@@ -79,6 +79,7 @@ const char* Help() {
            "              [--headless] [--script FILE] [--passes N] [--seconds S] [--snapshot FILE.png]\n"
            "              [--clock real|sim] [--start YYYY-MM-DDTHH:MM:SS] [--no-mouse] [--scale N]\n"
            "              [--drive L=DIR]... [--mixer COMMAND] [--help] [--version]\n"
+           "              [--log FILE.csv]\n"
            "\n"
            "Options (--opt=value works for every option with a value):\n"
            "  --source SOURCE      what the sound card hears (see Sources below; default live)\n"
@@ -94,12 +95,18 @@ const char* Help() {
            "  --scale N            window size, N times 640 x 350 (1 to 16, default 2)\n"
            "  --drive L=DIR        drive letter L is directory DIR (repeatable; C: is the home directory)\n"
            "  --mixer COMMAND      the audio-level program Alt-minus starts (default: alsamixer on a terminal)\n"
+           "  --log FILE.csv       append a row per waterfall line drawn: UTC, pass, peak Hz, S/N dB, colour,\n"
+           "                       band, integration, gate, Az/El, source (a new file starts with a header)\n"
            "  --help               print this help and exit\n"
            "  --version            print the version and exit\n"
            "\n"
            "Sources: live is the default capture device, live:DEVICE a named one (see --list-devices),\n"
            "  wav:FILE a recording played in real time, sim[:SEED] a built-in receiver (band noise with a\n"
            "  weak drifting carrier near 1 kHz; SEED picks another), silence a flat input, none no card.\n"
+           "  udp:[HOST:]PORT[:RATE] takes 16-bit little-endian mono PCM datagrams as SDR programs send\n"
+           "  them (48000 Hz unless RATE; bound to 127.0.0.1 unless HOST), pcm:FILE or pcm:- raw PCM\n"
+           "  from a file or standard input (pcm:-:RATE:FORMAT, FORMAT s16le, u8 or f32le; 48000 and\n"
+           "  s16le by default), e.g. receiver | korvel --source pcm:-\n"
            "\n"
            "Script lines (times are program-clock seconds after the previous event; # starts a comment):\n"
            "  wait S, key NAME (F1, Alt-X, Shift-F7, Enter, Esc, a...), type TEXT, move X Y,\n"
@@ -173,10 +180,12 @@ Parsed Parse(const std::vector<std::string>& args) {
              config.mixer = v;
              return v.find_first_not_of(" \t") != std::string::npos;
          }},
+        {"--log", [&](const std::string& v) { config.log = v; return !v.empty(); }},
     };
     // What each of them allows, for the message when a value is missing or bad.
     const std::map<std::string, std::string> allowed = {
-        {"--source", "live, live:DEVICE, wav:FILE, sim, sim:SEED, silence or none"},
+        {"--source", "live, live:DEVICE, wav:FILE, sim, sim:SEED, silence, none, udp:[HOST:]PORT[:RATE] or "
+                     "pcm:FILE|-[:RATE[:s16le|u8|f32le]]"},
         {"--script", "a script file"},
         {"--passes", "a whole number from 1"},
         {"--seconds", "a number of seconds above 0, at most " + std::to_string(Machine::max_span_s)},
@@ -186,6 +195,7 @@ Parsed Parse(const std::vector<std::string>& args) {
         {"--scale", "a whole number from 1 to " + std::to_string(max_scale)},
         {"--drive", "L=DIR, a letter A to Z and a directory"},
         {"--mixer", "a command"},
+        {"--log", "a file name for the CSV log"},
     };
     const std::map<std::string, std::function<void()>> flags = {
         {"--list-devices", [&] { parsed.list_devices = true; }},

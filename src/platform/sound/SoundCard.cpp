@@ -2,13 +2,17 @@
 // answers. With no card the DMA controller on the board still answers.
 #include "platform/sound/SoundCard.h"
 
+#include <filesystem>
+#include <iostream>
 #include <utility>
 
 #include "platform/sound/Card.h"
 #include "platform/sound/LiveSource.h"
+#include "platform/sound/PcmInput.h"
 #include "platform/sound/SilenceSource.h"
 #include "platform/sound/SimSource.h"
 #include "platform/sound/SourceChoice.h"
+#include "platform/sound/StreamDevice.h"
 #include "platform/sound/WavSource.h"
 
 namespace SoundCard {
@@ -60,6 +64,31 @@ private:
     bool told_end_ = false;
 };
 
+// A raw PCM file is played as a recording; standard input or a pipe as a
+// stream that comes in real time.
+std::unique_ptr<AudioSource> MakePcm(const std::string& text, const SourceChoice& choice, std::string& why) {
+    std::error_code ec;
+    if (choice.name != "-" && std::filesystem::is_regular_file(choice.name, ec)) {
+        int format = SF_FORMAT_RAW | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE;
+        std::uintmax_t sample_bytes = 2;
+        if (choice.format == PcmFormat::U8) {
+            format = SF_FORMAT_RAW | SF_FORMAT_PCM_U8;
+            sample_bytes = 1;
+        } else if (choice.format == PcmFormat::F32le) {
+            format = SF_FORMAT_RAW | SF_FORMAT_FLOAT | SF_ENDIAN_LITTLE;
+            sample_bytes = 4;
+        }
+        if (const auto stray = std::filesystem::file_size(choice.name, ec) % sample_bytes; !ec && stray != 0)
+            std::cerr << "korvel: " << text << ": the file ends inside a sample; "
+                      << (stray == 1 ? "its last byte is" : "its last " + std::to_string(stray) + " bytes are")
+                      << " left out\n";
+        return WavSource::OpenRaw(choice.name, choice.rate_hz, format, &why);
+    }
+    auto input = OpenPipe(choice.name, why);
+    if (!input) return nullptr;
+    return std::make_unique<LiveSource>(std::make_unique<StreamDevice>(std::move(input), choice, text), text);
+}
+
 std::unique_ptr<Card> card;
 Watched* watched = nullptr;  // the card's source, while there is a card with one
 bool programmed = false;     // the program has written to the card's or the DMA controller's ports
@@ -74,6 +103,13 @@ bool MakeSource(const std::string& text, const SourceChoice& choice, std::unique
     case SourceChoice::Kind::Silence: source = std::make_unique<SilenceSource>(); return true;
     case SourceChoice::Kind::Sim: source = std::make_unique<SimSource>(choice.seed); return true;
     case SourceChoice::Kind::Wav: source = WavSource::Open(choice.name, &why); return source != nullptr;
+    case SourceChoice::Kind::Pcm: source = MakePcm(text, choice, why); return source != nullptr;
+    case SourceChoice::Kind::Udp: {
+        auto input = OpenUdp(choice, why);
+        if (!input) return false;
+        source = std::make_unique<LiveSource>(std::make_unique<StreamDevice>(std::move(input), choice, text), text);
+        return true;
+    }
     case SourceChoice::Kind::Live:
         if (!capture) {
             why = "no capture device was opened for it";

@@ -9,15 +9,24 @@
 
 namespace SoundCard {
 
+// Sample formats of raw PCM (udp: is always s16le).
+enum class PcmFormat { S16le, U8, F32le };
+
 struct SourceChoice {
-    enum class Kind { Live, Wav, Sim, Silence, None };
+    enum class Kind { Live, Wav, Sim, Silence, None, Udp, Pcm };
     Kind kind = Kind::Live;
-    std::string name;        // live: the device, empty for the default one; wav: the file
+    // live: the device, empty for the default one; wav: the file; pcm: the
+    // file, "-" for standard input; udp: the host to bind to.
+    std::string name;
     std::uint64_t seed = 1;  // sim
+    std::uint16_t port = 0;  // udp
+    int rate_hz = 48000;     // udp, pcm
+    PcmFormat format = PcmFormat::S16le;
 };
 
-// Reads live[:DEVICE], wav:FILE, sim[:SEED], silence or none. A malformed
-// text gives nullopt, with what is wrong in `why` when it is given.
+// Reads live[:DEVICE], wav:FILE, sim[:SEED], silence, none,
+// udp:[HOST:]PORT[:RATE] or pcm:FILE|-[:RATE[:FORMAT]]. A malformed text
+// gives nullopt, with what is wrong in `why` when it is given.
 std::optional<SourceChoice> ParseSource(const std::string& text, std::string* why = nullptr);
 
 }  // namespace SoundCard

@@ -4,39 +4,44 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
-#include <numbers>
 #include <utility>
 
 namespace SoundCard {
 namespace {
 
 constexpr sf_count_t kChunk_frames = 4096;
-// The low-pass: its edge below the card's half rate, zero crossings of the
-// windowed sinc on each side, and the fractions of a frame it is kept for.
-constexpr double kCutoffOfHalfRate = 0.9;
-constexpr int kZeroCrossings = 16;
-constexpr int kPhases = 256;
-
-double Blackman(double x) {  // x in -1..1
-    return 0.42 + 0.5 * std::cos(std::numbers::pi * x) + 0.08 * std::cos(2 * std::numbers::pi * x);
-}
 
 }  // namespace
 
-std::unique_ptr<WavSource> WavSource::Open(const std::string& path, std::string* why) {
+namespace {
+
+std::unique_ptr<WavSource> OpenWith(const std::string& path, SF_INFO info, std::string* why) {
     // The library reads a directory as a file of an unknown format.
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         if (why != nullptr) *why = "a directory, not a recording";
         return nullptr;
     }
-    SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) {
         if (why != nullptr) *why = sf_strerror(nullptr);
         return nullptr;
     }
-    return std::make_unique<WavSource>(File(file), info, path);
+    return std::make_unique<WavSource>(WavSource::File(file), info, path);
+}
+
+}  // namespace
+
+std::unique_ptr<WavSource> WavSource::Open(const std::string& path, std::string* why) {
+    return OpenWith(path, SF_INFO{}, why);
+}
+
+std::unique_ptr<WavSource> WavSource::OpenRaw(const std::string& path, int rate_hz, int format, std::string* why) {
+    SF_INFO info{};
+    info.samplerate = rate_hz;
+    info.channels = 1;
+    info.format = format;
+    return OpenWith(path, info, why);
 }
 
 WavSource::WavSource(File file, const SF_INFO& info, std::string path)
@@ -55,33 +60,7 @@ void WavSource::RateChanged(double rate_hz) {
     stretch_start_frame_ = FramePosition(index_);
     stretch_start_index_ = index_;
     rate_hz_ = rate_hz;
-
-    half_taps_ = 0;
-    phases_.clear();
-    if (rate_hz_ >= file_rate_hz_) return;
-    // Cutoff in cycles per file frame.
-    const double cutoff = kCutoffOfHalfRate * 0.5 * rate_hz_ / file_rate_hz_;
-    const double half_width_frames = kZeroCrossings / (2 * cutoff);
-    half_taps_ = static_cast<int>(std::ceil(half_width_frames));
-    phases_.assign(kPhases, std::vector<float>(static_cast<std::size_t>(2 * half_taps_)));
-    for (int phase = 0; phase < kPhases; ++phase) {
-        // Tap j weighs frame floor(position) - half_taps_ + 1 + j.
-        const double fraction = static_cast<double>(phase) / kPhases;
-        std::vector<float>& taps = phases_[static_cast<std::size_t>(phase)];
-        double sum = 0;
-        for (int j = 0; j < 2 * half_taps_; ++j) {
-            const double t = fraction + half_taps_ - 1 - j;  // position minus frame
-            double weight = 0;
-            if (std::fabs(t) < half_width_frames) {
-                const double x = 2 * cutoff * t;
-                const double sinc = x == 0 ? 1 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-                weight = sinc * Blackman(t / half_width_frames);
-            }
-            taps[static_cast<std::size_t>(j)] = static_cast<float>(weight);
-            sum += weight;
-        }
-        for (float& w : taps) w = static_cast<float>(w / sum);
-    }
+    resampler_.SetRates(file_rate_hz_, rate_hz_);
 }
 
 void WavSource::Load(sf_count_t frame) {
@@ -92,14 +71,15 @@ void WavSource::Load(sf_count_t frame) {
         file_position_ = frames_;
         return;
     }
-    const sf_count_t want = std::max<sf_count_t>(kChunk_frames, 2 * half_taps_ + 2);
+    const sf_count_t want = std::max<sf_count_t>(kChunk_frames, 2 * resampler_.Reach() + 2);
     interleaved_.resize(static_cast<std::size_t>(want * channels_));
     const sf_count_t read = sf_readf_float(file_.get(), interleaved_.data(), want);
     file_position_ = frame + std::max<sf_count_t>(read, 0);
     for (sf_count_t f = 0; f < read; ++f) {
         float sum = 0;
         for (int c = 0; c < channels_; ++c) sum += interleaved_[static_cast<std::size_t>(f * channels_ + c)];
-        chunk_.push_back(sum / static_cast<float>(channels_));
+        // A float file may hold values no receiver gives: not a number is silence.
+        chunk_.push_back(std::isfinite(sum) ? sum / static_cast<float>(channels_) : 0.0f);
     }
 }
 
@@ -116,29 +96,13 @@ void WavSource::EnsureLoaded(sf_count_t first, sf_count_t last) {
     if (first < chunk_start_ || (last >= chunk_end && chunk_end < frames_)) Load(first);
 }
 
-double WavSource::Interpolated(double position) {
-    const auto frame = static_cast<sf_count_t>(position);
-    const double weight = position - static_cast<double>(frame);
-    EnsureLoaded(frame, frame + 1);
-    return (1 - weight) * Loaded(frame) + weight * Loaded(frame + 1);
-}
-
-double WavSource::LowPassed(double position) {
-    const auto frame = static_cast<sf_count_t>(position);
-    const auto phase = std::min(static_cast<int>((position - static_cast<double>(frame)) * kPhases), kPhases - 1);
-    const sf_count_t first = frame - half_taps_ + 1;
-    EnsureLoaded(first, frame + half_taps_);
-    const std::vector<float>& taps = phases_[static_cast<std::size_t>(phase)];
-    double value = 0;
-    for (std::size_t j = 0; j < taps.size(); ++j) value += taps[j] * Loaded(first + static_cast<sf_count_t>(j));
-    return value;
-}
-
 void WavSource::Play(std::span<std::uint8_t> samples) {
     for (std::uint8_t& sample : samples) {
         const double position = FramePosition(index_++);
-        const double value = phases_.empty() ? Interpolated(position) : LowPassed(position);
-        sample = static_cast<std::uint8_t>(std::clamp(std::lround(128 + 128 * value), 0L, 255L));
+        const auto frame = static_cast<sf_count_t>(position);
+        EnsureLoaded(frame - resampler_.Reach() + 1, frame + resampler_.Reach());
+        const double value = resampler_.At(position, [this](std::int64_t i) { return Loaded(i); });
+        sample = static_cast<std::uint8_t>(std::lround(std::clamp(128 + 128 * value, 0.0, 255.0)));
     }
     CheckEnd();
 }

@@ -1,9 +1,7 @@
 // WavSource: a recording played in real time as if it came from the
-// receiver: any file libsndfile reads, mixed to mono and resampled to the
-// card's rate. A recording faster than the card is low-passed below the
-// card's half rate first, as the card's input filter would, so that nothing
-// above it folds into the band; otherwise samples are interpolated between
-// frames. Its end is said once on standard error; after it the input is flat.
+// receiver: any file libsndfile reads (or raw PCM of a given rate and
+// format), mixed to mono and resampled to the card's rate (Resampler.h).
+// Its end is said once on standard error; after it the input is flat.
 #pragma once
 
 #include <sndfile.h>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "platform/sound/ClockedSource.h"
+#include "platform/sound/Resampler.h"
 
 namespace SoundCard {
 
@@ -25,6 +24,9 @@ public:
 
     // nullptr, with libsndfile's message on stderr, when the file cannot be read.
     static std::unique_ptr<WavSource> Open(const std::string& path, std::string* why = nullptr);
+    // Raw mono PCM: `format` is libsndfile's (SF_FORMAT_RAW | ...).
+    static std::unique_ptr<WavSource> OpenRaw(const std::string& path, int rate_hz, int format,
+                                              std::string* why = nullptr);
     WavSource(File file, const SF_INFO& info, std::string path);
 
     bool Ended() const override { return ended_; }
@@ -45,9 +47,6 @@ private:
     void EnsureLoaded(sf_count_t first, sf_count_t last);
     // Loads a chunk from this frame on.
     void Load(sf_count_t frame);
-    // The value at a file position, between frames or through the low-pass.
-    double Interpolated(double position);
-    double LowPassed(double position);
 
     File file_;
     std::string path_;
@@ -63,11 +62,7 @@ private:
     double stretch_start_frame_ = 0;
     bool ended_ = false;
 
-    // The low-pass when the card is slower than the file (else empty): for
-    // each of kPhases fractions of a frame, the weights of the frames
-    // around it, normalised to a gain of 1.
-    int half_taps_ = 0;
-    std::vector<std::vector<float>> phases_;
+    Resampler resampler_;
 
     std::vector<float> interleaved_;
     std::vector<float> chunk_;  // mono frames from chunk_start_
