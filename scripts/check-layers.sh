@@ -4,7 +4,8 @@
 # from its device folders (machine/, graph/, sound/, backend/); the platform
 # includes no program header. The entry files, where the two are put
 # together (src/main.cpp, and src/install/main.cpp for the installer), are
-# the only ones that may include both.
+# the only ones that may include both; so may the store reader's (src/ltd2png/main.cpp),
+# which writes its picture with the platform's PNG writer.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 status=0
@@ -15,7 +16,7 @@ includes() {  # FILE... -> "file:line:header" for every quoted include
 
 program_files=$(find "$root/src" -type f \( -name '*.cpp' -o -name '*.h' \) \
   -not -path "$root/src/platform/*" -not -path "$root/src/main.cpp" \
-  -not -path "$root/src/install/main.cpp")
+  -not -path "$root/src/install/main.cpp" -not -path "$root/src/ltd2png/main.cpp")
 if [ -n "$program_files" ]; then
   bad=$(includes $program_files | awk -F: '$3 ~ /^platform\// && $3 !~ /^platform\/[A-Za-z0-9_]+\.h$/')
   if [ -n "$bad" ]; then

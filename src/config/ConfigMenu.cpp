@@ -8,6 +8,7 @@
 #include "engine/Varibl.h"
 #include "engine/WinRol.h"
 #include "engine/f.h"
+#include "engine/longterm.h"
 #include "astro/mylatlon.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
@@ -77,6 +78,7 @@ void ResetState() { state = {}; }
 // ---------------------------------------------------------------- the command
 
 void ConfigSetUp() {
+    longterm::EndGroup();  // before the menu draws over the waterfall
     ConfigSetupPerformed = true;
     FFTUn::CutOffDMA();
     Graph::TextSettingsType saved{};

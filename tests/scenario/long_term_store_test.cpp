@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Varibl.h"
-#include "support/LongTermFile.h"
+#include "ltd2png/LongTermFile.h"
 #include "support/PngRead.h"
 #include "support/ScriptedRun.h"
 #include "support/Subprocess.h"
@@ -17,8 +17,8 @@
 
 namespace {
 
-using korvel_test::LongTermFile;
-using korvel_test::LtdPicture;
+using ltd2png::LongTermFile;
+using ltd2png::LtdPicture;
 using korvel_test::Picture;
 
 // The place of a colour in the waterfall's ramp, weakest first.
@@ -54,7 +54,7 @@ protected:
         ASSERT_EQ(r.exit_code, 0) << r.err;
         ASSERT_TRUE(korvel_test::ReadPng((dir_.Path() / "out.png").string(), snapshot_));
         std::string reason;
-        ASSERT_TRUE(korvel_test::ReadLongTermFile((dir_.Path() / "lngtrm01.ltd").string(), file_, reason)) << reason;
+        ASSERT_TRUE(ltd2png::ReadLongTermFile((dir_.Path() / "lngtrm01.ltd").string(), file_, reason)) << reason;
     }
 
     // The stored observation: the fading carrier in the snapshot's column in
@@ -62,7 +62,7 @@ protected:
     void ExpectTheObservation(std::size_t at_least_strips) {
         ASSERT_GE(file_.strips.size(), at_least_strips);
         const int carrier = StrongestColumn(snapshot_, 80, 250);
-        const LtdPicture all = korvel_test::Stacked(file_);
+        const LtdPicture all = ltd2png::Stacked(file_);
         for (int y = 80; y + 100 <= all.height; y += 100)
             EXPECT_NEAR(StrongestColumn(all, y, 100), carrier, 2) << "stored rows from " << y;
         // The frequency scale under the panel does not change during a run
