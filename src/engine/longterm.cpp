@@ -89,6 +89,15 @@ void StripRecord(std::int16_t y, std::int16_t rows, std::uint32_t record_bytes) 
     if (!stored) StoreFailed(whole_bytes);
 }
 
+// From the first line no record holds to the waterfall's last row; each
+// flip since that line was due has moved it up one scroll step. (Lines
+// already scrolled off can no longer be stored.)
+void StoreTail() {
+    const int scrolled = static_cast<std::int16_t>(onpage - state.FlipsThen) * lowwindowsize;
+    for (int y = std::max(0, state.FirstUnstored - scrolled); y <= scrnsize && LTS; y += StripRows)
+        LongTermStore(static_cast<std::int16_t>(y));
+}
+
 }  // namespace
 
 void ResetState() { state = {}; }
@@ -165,19 +174,15 @@ void IncLTScnt() {
 void SaveEnd() {
     if (!LTS) return;
     FFTUn::CutOffDMA();
-    // From the first line no record holds to the waterfall's last row; each
-    // flip since that line was due has moved it up one scroll step. (Lines
-    // already scrolled off can no longer be stored.)
-    const int scrolled = static_cast<std::int16_t>(onpage - state.FlipsThen) * lowwindowsize;
-    for (int y = std::max(0, state.FirstUnstored - scrolled); y <= scrnsize && LTS; y += StripRows)
-        LongTermStore(static_cast<std::int16_t>(y));
+    StoreTail();
     FFTUn::SetUpDMA();
 }
 
 void EndGroup() {
     if (!LTS) return;
-    // Nothing to store when no line has come since counting began.
-    if (LTSpass1 || LTScnt != -1) SaveEnd();
+    // Nothing to store when no line has come since counting began. Capture
+    // goes on: a restarted one would give a stale half as the next line.
+    if (LTSpass1 || LTScnt != -1) StoreTail();
     StartCounting();
 }
 

@@ -3,14 +3,17 @@
 // the observation the screen showed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/Varibl.h"
 #include "ltd2png/LongTermFile.h"
 #include "support/PngRead.h"
+#include "support/Recording.h"
 #include "support/ScriptedRun.h"
 #include "support/Subprocess.h"
 #include "support/TempDir.h"
@@ -87,6 +90,84 @@ TEST_F(LongTermStoreRun, LStartsTheStoreAndLEndsIt) {
 TEST_F(LongTermStoreRun, TheProgramsEndClosesTheStore) {
     Run("wait 1\nkey l\n", 600);
     ExpectTheObservation(8 + 8 + 1);
+}
+
+// A receiver whose tone climbs 400 -> 1400 Hz in every 50 s, over noise:
+// each waterfall line has its tone a few columns right of the line before,
+// so a stored line that is missing, doubled or out of order shows.
+class MarkedLines : public LongTermStoreRun {
+protected:
+    static constexpr double kPeriod_s = 50;
+    void SetUp() override {
+        const int rate = 8000;
+        std::mt19937 seed(7);
+        std::normal_distribution<double> noise(0, 0.09);
+        std::vector<double> frames;
+        double phase = 0;
+        for (int i = 0; i < rate * 400; ++i) {
+            const double t = static_cast<double>(i) / rate;
+            phase += 2 * M_PI * (400 + 1000 * std::fmod(t, kPeriod_s) / kPeriod_s) / rate;
+            frames.push_back(0.25 * std::sin(phase) + noise(seed));
+        }
+        ASSERT_TRUE(korvel_test::WriteRecording(dir_.Path() / "marked.wav", rate, frames));
+    }
+
+    // The store as korvel-ltd2png puts it together: the tone's column in
+    // every stored row that holds a waterfall line (noise across the row).
+    std::vector<int> StoredToneColumns(const std::string& script, double seconds) {
+        std::ofstream(dir_.Path() / "input.txt") << script;
+        const korvel_test::ProcessResult run = korvel_test::RunProcess(
+            KORVEL_BINARY, {"--headless", "--clock", "sim", "--source", "wav:marked.wav", "--script", "input.txt",
+                            "--seconds", std::to_string(seconds)},
+            dir_.Path());
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        const korvel_test::ProcessResult tool =
+            korvel_test::RunProcess(KORVEL_LTD2PNG_BINARY, {"lngtrm01.ltd", "store.png"}, dir_.Path());
+        EXPECT_EQ(tool.exit_code, 0) << tool.err;
+        Picture all;
+        EXPECT_TRUE(korvel_test::ReadPng((dir_.Path() / "store.png").string(), all));
+        std::vector<int> columns;
+        for (int y = 80; y < all.height; ++y) {
+            int lit = 0;
+            for (int x = 40; x < 590; ++x) lit += all.At(x, y) != 0;
+            if (lit > 275) columns.push_back(StrongestColumn(all, y, 1));
+        }
+        return columns;
+    }
+
+    // Each line once and in order: the tone moves a few columns right from
+    // line to line, and back to its start exactly once every period.
+    static void ExpectEachLineOnceInOrder(const std::vector<int>& columns, int lines_drawn) {
+        EXPECT_NEAR(static_cast<int>(columns.size()), lines_drawn, 2) << "stored lines";
+        std::vector<std::size_t> restarts;
+        for (std::size_t i = 1; i < columns.size(); ++i) {
+            const int step = columns[i] - columns[i - 1];
+            if (step < -300) restarts.push_back(i);
+            else EXPECT_TRUE(step >= 1 && step <= 10) << "line " << i << " moves the tone by " << step;
+        }
+        ASSERT_FALSE(restarts.empty());
+        for (std::size_t k = 1; k < restarts.size(); ++k)
+            EXPECT_NEAR(static_cast<double>(restarts[k] - restarts[k - 1]), 2 * kPeriod_s, 1) << "restart " << k;
+    }
+};
+
+// A clear in the middle of the store, after the first group and some
+// scrolling: the lines before it are stored, the store goes on after it.
+TEST_F(MarkedLines, AClearInTheMiddleLosesNoLine) {
+    const std::vector<int> columns =
+        StoredToneColumns("wait 1\nkey L\nwait 160\nkey c\nwait 150\nkey L\nwait 2\n", 320);
+    ExpectEachLineOnceInOrder(columns, 2 * (160 + 150));
+}
+
+// Switched off while scrolling, at several points of a scroll step: the
+// tail starts at the first line no group holds.
+TEST_F(MarkedLines, SwitchedOffWhileScrollingLosesNoLine) {
+    for (const double on_s : {131.0, 233.5, 236.0, 339.0}) {
+        SCOPED_TRACE(on_s);
+        const std::string on = std::to_string(on_s);
+        ExpectEachLineOnceInOrder(StoredToneColumns("wait 1\nkey L\nwait " + on + "\nkey L\nwait 2\n", on_s + 5),
+                                  static_cast<int>(2 * on_s));
+    }
 }
 
 }  // namespace
