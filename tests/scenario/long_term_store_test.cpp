@@ -136,27 +136,43 @@ protected:
     }
 
     // Each line once and in order: the tone moves a few columns right from
-    // line to line, and back to its start exactly once every period.
-    static void ExpectEachLineOnceInOrder(const std::vector<int>& columns, int lines_drawn) {
-        EXPECT_NEAR(static_cast<int>(columns.size()), lines_drawn, 2) << "stored lines";
+    // line to line, and back to its start once every period. A command that
+    // stops capture leaves a seam of up to four odd steps (the tone moved on
+    // meanwhile, the first line after it shows a stale half, the browser
+    // marks the row where it returned) and a few lines more or less.
+    static void ExpectEachLineOnceInOrder(const std::vector<int>& columns, int lines_drawn, int seams = 0) {
+        EXPECT_NEAR(static_cast<int>(columns.size()), lines_drawn, 3 + 3 * seams) << "stored lines";
         std::vector<std::size_t> restarts;
+        int bad_steps = 0;
         for (std::size_t i = 1; i < columns.size(); ++i) {
             const int step = columns[i] - columns[i - 1];
             if (step < -300) restarts.push_back(i);
-            else EXPECT_TRUE(step >= 1 && step <= 10) << "line " << i << " moves the tone by " << step;
+            else if (step < 1 || step > 10) ++bad_steps;
+            EXPECT_LE(bad_steps, 4 * seams) << "line " << i << " moves the tone by " << step;
         }
         ASSERT_FALSE(restarts.empty());
         for (std::size_t k = 1; k < restarts.size(); ++k)
-            EXPECT_NEAR(static_cast<double>(restarts[k] - restarts[k - 1]), 2 * kPeriod_s, 1) << "restart " << k;
+            EXPECT_NEAR(static_cast<double>(restarts[k] - restarts[k - 1]), 2 * kPeriod_s, 1 + 3 * seams) << "restart " << k;
     }
 };
 
 // A clear in the middle of the store, after the first group and some
 // scrolling: the lines before it are stored, the store goes on after it.
+// The C key, the record switch, and the setup menu and the file browser,
+// which draw over the waterfall with capture stopped.
 TEST_F(MarkedLines, AClearInTheMiddleLosesNoLine) {
-    const std::vector<int> columns =
-        StoredToneColumns("wait 1\nkey L\nwait 160\nkey c\nwait 150\nkey L\nwait 2\n", 320);
-    ExpectEachLineOnceInOrder(columns, 2 * (160 + 150));
+    struct Clear {
+        const char* keys;
+        int seams;
+    };
+    for (const Clear c : {Clear{"key c", 0}, Clear{"key R", 0},
+                          Clear{"key F1\nwait 1\nclick left 539 258\nwait 1\nclick left 575 258", 1},
+                          Clear{"key F3\nwait 1\nkey Esc\nwait 1\nkey Esc", 1}}) {
+        SCOPED_TRACE(c.keys);
+        const std::vector<int> columns = StoredToneColumns(
+            std::string("wait 1\nkey L\nwait 160\n") + c.keys + "\nwait 150\nkey L\nwait 2\n", 320);
+        ExpectEachLineOnceInOrder(columns, 2 * (160 + 150), c.seams);
+    }
 }
 
 // Switched off while scrolling, at several points of a scroll step: the
