@@ -137,9 +137,9 @@ protected:
 
     // Each line once and in order: the tone moves a few columns right from
     // line to line, and back to its start once every period. A command that
-    // stops capture leaves a seam of up to four odd steps (the tone moved on
-    // meanwhile, the first line after it shows a stale half, the browser
-    // marks the row where it returned) and a few lines more or less.
+    // stops capture leaves a seam of two odd steps (the tone moved on
+    // meanwhile, and the first line after it shows a stale half) and a few
+    // lines more or less.
     static void ExpectEachLineOnceInOrder(const std::vector<int>& columns, int lines_drawn, int seams = 0) {
         EXPECT_NEAR(static_cast<int>(columns.size()), lines_drawn, 3 + 3 * seams) << "stored lines";
         std::vector<std::size_t> restarts;
@@ -148,7 +148,7 @@ protected:
             const int step = columns[i] - columns[i - 1];
             if (step < -300) restarts.push_back(i);
             else if (step < 1 || step > 10) ++bad_steps;
-            EXPECT_LE(bad_steps, 4 * seams) << "line " << i << " moves the tone by " << step;
+            EXPECT_LE(bad_steps, 2 * seams) << "line " << i << " moves the tone by " << step;
         }
         ASSERT_FALSE(restarts.empty());
         for (std::size_t k = 1; k < restarts.size(); ++k)
@@ -167,7 +167,7 @@ TEST_F(MarkedLines, AClearInTheMiddleLosesNoLine) {
     };
     for (const Clear c : {Clear{"key c", 0}, Clear{"key R", 0},
                           Clear{"key F1\nwait 1\nclick left 539 258\nwait 1\nclick left 575 258", 1},
-                          Clear{"key F3\nwait 1\nkey Esc\nwait 1\nkey Esc", 1}}) {
+                          Clear{"key F3\nwait 1\nkey Esc", 1}}) {
         SCOPED_TRACE(c.keys);
         const std::vector<int> columns = StoredToneColumns(
             std::string("wait 1\nkey L\nwait 160\n") + c.keys + "\nwait 150\nkey L\nwait 2\n", 320);
