@@ -3,14 +3,18 @@
 // the observation the screen showed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
+
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
 #include "engine/Varibl.h"
+#include "platform/Graph.h"
 #include "ltd2png/LongTermFile.h"
 #include "support/PngRead.h"
 #include "support/Recording.h"
@@ -184,6 +188,76 @@ TEST_F(MarkedLines, SwitchedOffWhileScrollingLosesNoLine) {
         ExpectEachLineOnceInOrder(StoredToneColumns("wait 1\nkey L\nwait " + on + "\nkey L\nwait 2\n", on_s + 5),
                                   static_cast<int>(2 * on_s));
     }
+}
+
+// korvel-ltd2png on a store a run wrote, then on that store cut short and
+// damaged: the fault said with where it lies, the picture ending before it.
+TEST_F(LongTermStoreRun, TheReaderSaysWhereAStoreIsCutOrDamaged) {
+    Run("wait 1\nkey L\nwait 10\nkey L\nwait 1\n", 40);
+    const auto dir = dir_.Path();
+    const std::uintmax_t whole = std::filesystem::file_size(dir / "lngtrm01.ltd");
+    ASSERT_EQ(whole, 51200u + 11 * 16000u);
+    std::filesystem::copy_file(dir / "lngtrm01.ltd", dir / "cut.ltd");
+    std::filesystem::resize_file(dir / "cut.ltd", whole - 5000);
+    std::filesystem::copy_file(dir / "lngtrm01.ltd", dir / "bad.ltd");
+    {
+        std::fstream f(dir / "bad.ltd", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(51200 + 3 * 16000);
+        f.put('\x10');  // the fourth strip's image is no longer 640 wide
+    }
+    struct Case {
+        const char* file;
+        int exit_code;
+        const char* said;
+        int height;  // of the picture, 0 for none
+    };
+    for (const Case c : {Case{"lngtrm01.ltd", 0, "", 80 + 11 * 25},
+                         Case{"cut.ltd", 1, "cut.ltd: cut short: the last 11000 bytes are part of a record", 80 + 10 * 25},
+                         Case{"bad.ltd", 1, "bad.ltd: damaged: strip record 4 (at byte 99200)", 80 + 3 * 25},
+                         Case{"missing.ltd", 1, "missing.ltd: cannot open it", 0}}) {
+        SCOPED_TRACE(c.file);
+        const std::string out = std::string(c.file) + ".png";
+        const korvel_test::ProcessResult r = korvel_test::RunProcess(KORVEL_LTD2PNG_BINARY, {c.file, out}, dir);
+        EXPECT_EQ(r.exit_code, c.exit_code);
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        Picture picture;
+        EXPECT_EQ(korvel_test::ReadPng((dir / out).string(), picture), c.height > 0);
+        if (c.height > 0) {
+            EXPECT_EQ(picture.height, c.height);
+        }
+    }
+    EXPECT_EQ(korvel_test::RunProcess(KORVEL_LTD2PNG_BINARY, {"lngtrm01.ltd"}, dir).exit_code, 2);
+    EXPECT_EQ(korvel_test::RunProcess(KORVEL_LTD2PNG_BINARY, {"--colour", "a", "b"}, dir).exit_code, 2);
+}
+
+// A disk that fills in the middle of a run (a file-size limit stands in for
+// it): the program runs to its orderly end, the store is whole to its last
+// record, and standard error names the file once.
+TEST_F(LongTermStoreRun, AFullDiskSwitchesTheStoreOffAndTheRunGoesOn) {
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 51200 + 12 * 16000 + 7000;  // the 13th record does not fit
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const korvel_test::ProcessResult r =
+        Play("wait 1\nkey L\nwait 3\nsnapshot on.png\n", {"--snapshot", "out.png", "--passes", "700"});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::string said = "korvel: cannot write \"" + (dir_.Path() / "lngtrm01.ltd").string() + "\": File too large";
+    EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(said), r.err.rfind(said)) << "said once";
+    EXPECT_EQ(std::filesystem::file_size(dir_.Path() / "lngtrm01.ltd"), 51200u + 12 * 16000u);
+    LongTermFile file;
+    std::string reason;
+    EXPECT_TRUE(ltd2png::ReadLongTermFile((dir_.Path() / "lngtrm01.ltd").string(), file, reason)) << reason;
+    EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "CONFIG.KVL")) << "the orderly end saves the settings";
+    const auto lit = [this](const char* shot) {
+        const std::vector<int> label = korvel_test::Region(Shot(shot), 1, 65, 14, 74);
+        return std::count(label.begin(), label.end(), Graph::LightGreen);
+    };
+    EXPECT_GT(lit("on.png"), 0);
+    EXPECT_EQ(lit("out.png"), 0) << "the LT label shows off";
 }
 
 }  // namespace
