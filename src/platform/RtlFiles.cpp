@@ -415,8 +415,10 @@ std::int32_t FileSize(File& f) {
 void Truncate(File& f) {
     if (Usable(f)) {
         std::FILE* raw = f.handle.get();
+        const long at = std::ftell(raw);
+        // Cut even when the flush fails: what it could not write lies past the cut.
         if (std::fflush(raw) != 0) FailWrite();
-        else if (ftruncate(fileno(raw), std::ftell(raw)) != 0) FailWrite();
+        if (at < 0 || ftruncate(fileno(raw), at) != 0) FailWrite();
     }
     Check();
 }
