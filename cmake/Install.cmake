@@ -18,7 +18,7 @@ set(KORVEL_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog ${KORVEL_PACKAGING_DIR}/changelog @ONLY)
 set(KORVEL_COMPRESSED)
 foreach(source ${PROJECT_SOURCE_DIR}/docs/korvel.1 ${PROJECT_SOURCE_DIR}/docs/korvel-install.1
-               ${PROJECT_SOURCE_DIR}/docs/korvel-logplot.1
+               ${PROJECT_SOURCE_DIR}/docs/korvel-logplot.1 ${PROJECT_SOURCE_DIR}/docs/korvel-ltd2png.1
                ${KORVEL_PACKAGING_DIR}/changelog)
   get_filename_component(name ${source} NAME)
   set(copy ${KORVEL_PACKAGING_DIR}/gz/${name})
@@ -40,8 +40,7 @@ add_custom_target(korvel_dist ALL
   VERBATIM)
 add_dependencies(korvel_dist korvel korvel_installer)
 
-install(TARGETS korvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS korvel_logplot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS korvel korvel_logplot korvel_ltd2png RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Never bin/install: it would shadow the system's own install command.
 install(PROGRAMS $<TARGET_FILE:korvel_installer> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME korvel-install)
 # A renamed file is no target to CMake: stripped here when targets are
@@ -56,6 +55,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/QUIRKS.
               ${PROJECT_SOURCE_DIR}/packaging/copyright ${KORVEL_PACKAGING_DIR}/gz/changelog.gz
         DESTINATION ${KORVEL_DOC_DIR})
 install(FILES ${KORVEL_PACKAGING_DIR}/gz/korvel.1.gz ${KORVEL_PACKAGING_DIR}/gz/korvel-install.1.gz
+              ${KORVEL_PACKAGING_DIR}/gz/korvel-ltd2png.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${KORVEL_PACKAGING_DIR}/gz/korvel-logplot.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -5,9 +5,9 @@
 # relative to itself); the platform includes no program header. The entry
 # files, where the two are put together (src/main.cpp, and
 # src/install/main.cpp for the installer), are the only ones that may
-# include both. src/logplot is a host tool (the measurement log's picture),
-# no program module: it uses the platform's font, PNG writer and log header
-# and no program header. The program's objects are checked for what they
+# include both. The host tools src/logplot (the measurement log's picture)
+# and src/ltd2png (the long-term store's) are no program modules: they use
+# the platform's font, PNG writer and log header and no program header. The program's objects are checked for what they
 # call by check-program-symbols.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -36,7 +36,7 @@ resolved_includes() {
 
 program_files=$(find "$root/src" -type f \( -name '*.cpp' -o -name '*.h' \) \
   -not -path "$platform/*" -not -path "$root/src/main.cpp" \
-  -not -path "$root/src/install/main.cpp" -not -path "$root/src/logplot/*")
+  -not -path "$root/src/install/main.cpp" -not -path "$root/src/logplot/*" -not -path "$root/src/ltd2png/*")
 if [ -n "$program_files" ]; then
   bad=$(resolved_includes $program_files | awk -F: -v p="$platform/" -v f="$facing/" \
     'index($3, p) == 1 && index($3, f) != 1')

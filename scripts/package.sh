@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package, unpacks it into a scratch root and runs KORVEL
 # from there (its version, then a short headless run on the simulated
-# receiver), then checks the package with lintian: errors fail, warnings
-# are printed. The build folder build-package/ is its own.
+# receiver, and a long-term store put together by korvel-ltd2png), then
+# checks the package with lintian: errors fail, warnings are printed. The
+# build folder build-package/ is its own.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-package"
@@ -27,7 +28,14 @@ test -s "$scratch/work/run.png" || { echo "the headless run wrote no snapshot" >
   "$scratch/root/usr/bin/korvel" --headless --clock sim --source sim --passes 20 --log run.csv &&
   "$scratch/root/usr/bin/korvel-logplot" run.csv log.png >/dev/null)
 test -s "$scratch/work/log.png" || { echo "korvel-logplot wrote no picture" >&2; exit 1; }
-for f in share/korvel/KVL.HLP share/korvel/EME.WS share/korvel/zorva.txt share/applications/korvel.desktop share/man/man1/korvel.1.gz share/man/man1/korvel-logplot.1.gz; do
+# The long-term store of a short run, put together by the packaged reader.
+printf 'wait 1\nkey L\nwait 10\nkey L\n' >"$scratch/work/store.txt"
+(cd "$scratch/work" &&
+  "$scratch/root/usr/bin/korvel" --headless --clock sim --source sim --passes 40 --script store.txt &&
+  "$scratch/root/usr/bin/korvel-ltd2png" lngtrm01.ltd store.png)
+test -s "$scratch/work/store.png" || { echo "korvel-ltd2png wrote no picture" >&2; exit 1; }
+for f in share/korvel/KVL.HLP share/korvel/EME.WS share/korvel/zorva.txt share/applications/korvel.desktop share/man/man1/korvel.1.gz \
+  share/man/man1/korvel-logplot.1.gz share/man/man1/korvel-ltd2png.1.gz; do
   test -f "$scratch/root/usr/$f" || { echo "the package lacks /usr/$f" >&2; exit 1; }
 done
 echo "the unpacked package runs"

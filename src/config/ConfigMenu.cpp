@@ -8,6 +8,7 @@
 #include "state/Varibl.h"
 #include "engine/WinRol.h"
 #include "program/f.h"
+#include "engine/longterm.h"
 #include "astro/mylatlon.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
@@ -78,6 +79,7 @@ void ResetState() { state = {}; }
 // ---------------------------------------------------------------- the command
 
 void ConfigSetUp() {
+    longterm::EndGroup();  // before the menu draws over the waterfall
     ConfigSetupPerformed = true;
     FFTUn::CutOffDMA();
     Graph::TextSettingsType saved{};

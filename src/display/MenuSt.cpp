@@ -11,6 +11,7 @@
 #include "engine/FFTUn.h"
 #include "state/Varibl.h"
 #include "engine/WinRol.h"
+#include "engine/longterm.h"
 #include "measure/dbscale.h"
 #include "platform/Crt.h"
 #include "platform/Dos.h"
@@ -185,6 +186,7 @@ Rtl::PStr<2> ClockField(std::uint16_t value) {
 // The meter's switch: the frame exists only while the meter is on, so the
 // whole screen is drawn again and the waterfall starts at its top.
 void SwitchVU(bool on) {
+    longterm::EndGroup();  // the waterfall starts again at its top
     Mouse::HideMouse();
     useVU = on;
     WinRol::loadPIF();

@@ -6,6 +6,7 @@
 #include "display/MenuSt.h"
 #include "state/Varibl.h"
 #include "program/f.h"
+#include "engine/longterm.h"
 #include "measure/dbscale.h"
 #include "media/SoundRec.h"
 #include "platform/Graph.h"
@@ -103,6 +104,7 @@ void pagezero() { TurnTo(1); }
 void pageone() { TurnTo(0); }
 
 void ClearScreen_s() {
+    longterm::EndGroup();  // the lines drawn so far go to the store before they are gone
     Mouse::HideMouse();
     if (bndlimit) dbscale::dropbndlinemem();
     SoundRec::ResetSoundBuffer();

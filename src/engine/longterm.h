@@ -16,6 +16,8 @@ constexpr std::int16_t StripRows = 25, ShortStripRows = 5;
 // The module's state with its start values.
 struct State {
     Rtl::File LongTermFile;
+    std::int16_t FirstUnstored = 0;  // data row of the first line no record holds
+    std::int16_t FlipsThen = 0;      // onpage when FirstUnstored was set
 };
 inline State state;
 
@@ -31,5 +33,8 @@ void LongTermStore(std::int16_t y);
 void LongTermStoreHeader(std::int16_t y, std::int16_t kind);
 void openit(const char* name);
 void CloseLongTermFile();
+// Called before the waterfall is cleared or drawn over: with the store on,
+// the lines drawn since the last group are stored and counting starts again.
+void EndGroup();
 
 }  // namespace longterm

@@ -6,9 +6,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <iostream>
 
+#include "platform/machine/DiskFile.h"
 #include "platform/machine/Drives.h"
 #include "platform/machine/NewFile.h"
+#include "platform/machine/Quote.h"
 #include "platform/Rtl.h"
 
 namespace Rtl {
@@ -17,9 +21,15 @@ namespace {
 constexpr int CtrlZ = 0x1A;  // end of a DOS text file
 
 std::int16_t InOutRes = 0;
+int WriteErrno = 0;  // the host's reason for the last failed write
 
 void Fail(std::int16_t code) {
     if (InOutRes == 0) InOutRes = code;
+}
+
+void FailWrite() {
+    WriteErrno = errno;
+    Fail(WriteFault);
 }
 
 // {$I+}: the compiler's check after every I/O call.
@@ -68,16 +78,9 @@ FileHandle Open(const std::string& dos_name, const char* mode, std::int16_t& err
         error = PathNotFound;
         return {};
     }
-    FileHandle f(std::fopen(host.c_str(), mode));
-    if (!f) {
-        error = ErrorOf(errno, host);
-        return {};
-    }
-    struct stat st {};
-    if (fstat(fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode)) {
-        error = AccessDenied;  // a directory is not a file to DOS
-        return {};
-    }
+    int err = 0;
+    FileHandle f(OpenDiskFile(host, mode, err));
+    if (!f) error = ErrorOf(err, host);
     return f;
 }
 
@@ -370,7 +373,7 @@ void BlockWrite(File& f, const void* buffer, std::uint32_t count, std::uint32_t&
         } else {
             Turn(f, File::Direction::Writing);
             result = static_cast<std::uint32_t>(std::fwrite(buffer, 1, count, f.handle.get()));
-            if (result < count && std::ferror(f.handle.get())) Fail(WriteFault);
+            if (result < count && std::ferror(f.handle.get())) FailWrite();
         }
     }
     Check();
@@ -400,13 +403,29 @@ std::int32_t FilePos(File& f) {
 std::int32_t FileSize(File& f) {
     long long size = 0;
     if (Usable(f)) {
-        if (f.last == File::Direction::Writing) std::fflush(f.handle.get());
+        if (f.last == File::Direction::Writing && std::fflush(f.handle.get()) != 0) FailWrite();
         struct stat st {};
         if (fstat(fileno(f.handle.get()), &st) == 0) size = st.st_size;
         else Fail(ReadFault);
     }
     Check();
     return Clamp32(size);
+}
+
+void Truncate(File& f) {
+    if (Usable(f)) {
+        std::FILE* raw = f.handle.get();
+        const long at = std::ftell(raw);
+        // Cut even when the flush fails: what it could not write lies past the cut.
+        if (std::fflush(raw) != 0) FailWrite();
+        if (at < 0 || ftruncate(fileno(raw), at) != 0) FailWrite();
+    }
+    Check();
+}
+
+void SayWriteFailed(const File& f, std::string_view consequence) {
+    std::cerr << "korvel: cannot write " << Quote::Quoted(Host(f.name)) << ": " << std::strerror(WriteErrno) << "; "
+              << consequence << "\n";
 }
 
 bool Eof(File& f) {

@@ -73,6 +73,7 @@ void OnBothPages(void (*draw)()) {
 // F3 and its panel code: the browser reads and draws for long, so capture
 // stops around it; the run screen comes back cleared.
 void FileBrowser() {
+    longterm::EndGroup();  // before the browser draws over the waterfall
     FFTUn::CutOffDMA();
     WAVGIF::WorkWavGif();
     WinRol::ClearScreen_s();
@@ -91,6 +92,7 @@ void SavePicture() {
 
 // Ctrl-PrtSc: the box leaves its readout behind; a clear screen tidies up.
 void MeasuringBox() {
+    longterm::EndGroup();  // before the box draws over the waterfall
     Frame::FrameMaker(1);
     WinRol::ClearScreen_s();
 }
@@ -433,6 +435,7 @@ void Calibrate() {
 }
 
 void AdjustAudioLvl() {
+    longterm::EndGroup();  // the graphics mode goes, and the pages with it
     Graph::RestoreCrtMode();
     Dos::SwapVectors();
     Dos::Exec("c:\\proaudio\\pas.exe", {"*"});

@@ -9,24 +9,31 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <iterator>
+#include <string_view>
+
 #include "engine/FFTUn.h"
 #include "state/Varibl.h"
 #include "engine/WinRol.h"
 #include "program/f.h"
 #include "engine/longterm.h"
+#include "display/MenuSt.h"
 #include "platform/Dpmi.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "platform/graph/Screen.h"
 #include "pointer/Mouse.h"
-#include "support/LongTermFile.h"
+#include "ltd2png/LongTermFile.h"
 #include "support/ProgramState.h"
 
 namespace {
 
 using namespace Varibl;
-using korvel_test::LongTermFile;
-using korvel_test::LtdPicture;
+using ltd2png::LongTermFile;
+using ltd2png::LtdPicture;
 
 constexpr int kNoLine = -1;
 
@@ -96,7 +103,7 @@ protected:
     LongTermFile Read() {
         LongTermFile file;
         std::string reason;
-        EXPECT_TRUE(korvel_test::ReadLongTermFile((Dir() / "lngtrm01.ltd").string(), file, reason)) << reason;
+        EXPECT_TRUE(ltd2png::ReadLongTermFile((Dir() / "lngtrm01.ltd").string(), file, reason)) << reason;
         return file;
     }
     std::uintmax_t FileBytes() { return std::filesystem::file_size(Dir() / "lngtrm01.ltd"); }
@@ -202,6 +209,17 @@ TEST_F(Store, ARunWithoutScrollingGivesOneGroupAndAThreeStripTail) {
     }
 }
 
+// The stored rows' lines, in file order, the empty rows left out; and
+// whether empty rows come only where a tail ends (no line after them in the
+// same stretch of strips is checked by the order itself).
+std::vector<int> StoredLines(const LongTermFile& file) {
+    std::vector<int> lines;
+    for (const LtdPicture& strip : file.strips)
+        for (int y = 0; y < 25; ++y)
+            if (const int n = LineOfRow(strip, y); n != kNoLine) lines.push_back(n);
+    return lines;
+}
+
 struct RunCase {
     bool config_read;  // a read configuration clears the screen to row 0, else to row -1
     int passes;        // after the store is switched on
@@ -209,47 +227,158 @@ struct RunCase {
 
 class LongRun : public Store, public ::testing::WithParamInterface<RunCase> {};
 
-// The body holds the lines in order, 25 a record (a group cut short by the
-// switch-off included); the tail starts at the row the count gives, at most
-// ten rows below the first line no whole group holds, and shows the
-// waterfall from there to its last row.
-TEST_P(LongRun, GroupsJoinWithoutGapOrOverlapAndTheTailFollows) {
+// Every line drawn while the store is on is stored once, in order, however
+// far the display has scrolled when it is switched off: in a group's middle,
+// just after a flip, long after the last group.
+TEST_P(LongRun, EveryLineIsStoredOnceInOrder) {
     ConfigSetupPerformed = GetParam().config_read;
     PressL();
     lines_ = 0;
     Passes(GetParam().passes);
-    ASSERT_TRUE(ItsScrolling);
-    const int y = 200 - (LTScnt / 10) * 10;
-    const std::size_t tail_strips = static_cast<std::size_t>((260 - y) / 25 + 1);
-    // The shown page's data rows y-259, as the tail must hold them.
-    const std::vector<std::uint8_t> shown(Screen::VisualPixels() + (80 + y) * 640, Screen::VisualPixels() + 340 * 640);
     PressL();
     const LongTermFile file = Read();
-    ASSERT_GE(file.strips.size(), tail_strips);
-    const std::size_t body = file.strips.size() - tail_strips;
-    EXPECT_GE(static_cast<int>(body / 8), (lines_ - 260) / 200);
-    EXPECT_EQ(LinesOf(file, 0, body), Range(0, static_cast<int>(25 * body)));
-
-    const std::vector<int> tail = LinesOf(file, body, tail_strips);
-    const int first = tail.front(), stored = static_cast<int>(200 * (body / 8));
-    EXPECT_GE(first, stored);
-    EXPECT_LE(first, stored + 10);
-    const auto drawn = static_cast<std::size_t>(lines_ - first);
-    ASSERT_LE(drawn, tail.size());
-    EXPECT_EQ(std::vector<int>(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(drawn)),
-              Range(first, static_cast<int>(drawn)));
-    std::vector<std::uint8_t> tail_rows;
-    for (std::size_t s = body; s < file.strips.size(); ++s)
-        tail_rows.insert(tail_rows.end(), file.strips[s].pixels.begin(), file.strips[s].pixels.end());
-    ASSERT_GE(tail_rows.size(), shown.size());
-    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), tail_rows.begin())) << "the tail is the shown page from row " << y;
+    EXPECT_GE(static_cast<int>(file.strips.size()) / 8, (lines_ - 260) / 200) << "groups while it ran";
+    EXPECT_EQ(StoredLines(file), Range(0, lines_));
 }
 
 INSTANTIATE_TEST_SUITE_P(StopPoints, LongRun,
-                         ::testing::Values(RunCase{false, 262}, RunCase{false, 455}, RunCase{false, 461},
-                                           RunCase{false, 466}, RunCase{false, 659}, RunCase{false, 1300},
-                                           RunCase{true, 262}, RunCase{true, 457}, RunCase{true, 664},
-                                           RunCase{true, 1300}));
+                         ::testing::Values(RunCase{false, 150}, RunCase{false, 204}, RunCase{false, 262},
+                                           RunCase{false, 455}, RunCase{false, 461}, RunCase{false, 466},
+                                           RunCase{false, 659}, RunCase{false, 1300}, RunCase{true, 262},
+                                           RunCase{true, 457}, RunCase{true, 664}, RunCase{true, 1300}));
+
+// A screen clear ends the group as switching off does: the lines drawn so
+// far are stored, the first after the clear starts a new first pass, and the
+// store stays on with no second header. Each clearing command, and a clear
+// anywhere in a group's schedule.
+TEST_F(Store, AClearWhileOnLosesNothing) {
+    const std::vector<std::pair<const char*, std::function<void()>>> clears = {
+        {"ClearScreen_s", [] { WinRol::ClearScreen_s(); }},
+        {"C", [this] { Key("c"); f::serviceKybdCmd(); }},
+        {"ClrScr button", [] { MouseFlg = 2; f::serviceClick(); }},
+        {"R", [this] { Key("R"); f::serviceKybdCmd(); }},
+        {"F8", [this] { Key("F8"); f::serviceKybdCmd(); }},
+        {"level meter", [] { MenuSt::VUMetersetup(); }},
+    };
+    const std::vector<std::vector<int>> runs = {{100, 300}, {203, 60}, {300, 455, 30}, {700, 1}, {1, 0, 461}};
+    for (const auto& [name, clear] : clears)
+        for (const std::vector<int>& run : runs) {
+            SCOPED_TRACE(testing::Message() << name << " after " << run.front() << " lines");
+            PressL();
+            lines_ = 0;
+            for (std::size_t i = 0; i < run.size(); ++i) {
+                if (i > 0) clear();
+                Passes(run[i]);
+            }
+            ASSERT_TRUE(LTS);
+            PressL();
+            const LongTermFile file = Read();
+            EXPECT_EQ(FileBytes(), 51200u + 16000u * file.strips.size());
+            EXPECT_EQ(StoredLines(file), Range(0, lines_));
+        }
+}
+
+// Commands that draw over the waterfall store its lines before they draw.
+TEST_F(Store, ACommandThatDrawsOverTheWaterfallStoresItFirst) {
+    PressL();
+    lines_ = 0;
+    Passes(320);
+    longterm::EndGroup();
+    Graph::SetViewPort(0, 0, 639, 349, true);
+    Graph::ClearViewPort();  // the command's own screen
+    WinRol::ClearScreen_s();
+    Passes(40);
+    PressL();
+    EXPECT_EQ(StoredLines(Read()), Range(0, lines_));
+}
+
+// The LT label as a page shows it.
+std::vector<int> Label(int page) {
+    Graph::SetViewPort(0, 0, 639, 349, true);
+    Graph::SetActivePage(static_cast<std::uint16_t>(page));
+    std::vector<int> pixels;
+    for (std::int16_t y = 64; y <= 75; ++y)
+        for (std::int16_t x = 0; x <= 15; ++x) pixels.push_back(Graph::GetPixel(x, y));
+    Graph::SetActivePage(static_cast<std::uint16_t>(view));
+    MenuSt::setdatawindow();
+    return pixels;
+}
+
+struct FullCase {
+    const char* when;
+    std::uint32_t limit_bytes;  // the largest file the host allows
+    int passes;                 // then L again
+    std::size_t whole_strips;   // what the store keeps
+};
+
+class FullDisk : public Store, public ::testing::WithParamInterface<FullCase> {
+protected:
+    void SetUp() override {
+        Store::SetUp();
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+    }
+    void TearDown() override {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, old_handler_);
+        Store::TearDown();
+    }
+    void Limit(rlim_t bytes) {
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    rlimit saved_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+// A disk that fills switches the store off, once, with the file named; the
+// records before stay whole, the label shows off on both pages, and the
+// analyser goes on (another L starts a new store).
+TEST_P(FullDisk, SwitchesTheStoreOffAndTheAnalyserGoesOn) {
+    const FullCase c = GetParam();
+    PressL();
+    const std::vector<int> on_label = Label(view);
+    PressL();
+    Limit(c.limit_bytes);
+    testing::internal::CaptureStderr();
+    PressL();
+    lines_ = 0;
+    Passes(c.passes);
+    if (LTS) PressL();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(LTS);
+    EXPECT_EQ(FileBytes(), 51200u + 16000u * c.whole_strips) << "cut back to its last whole record";
+    const LongTermFile file = Read();
+    ASSERT_EQ(file.strips.size(), c.whole_strips);
+    const std::vector<int> lines = StoredLines(file);
+    EXPECT_EQ(lines, Range(0, static_cast<int>(lines.size())));
+    EXPECT_EQ(err, "korvel: cannot write \"" + (Dir() / "lngtrm01.ltd").string() +
+                       "\": File too large; the long-term store is off; the records written before stay whole\n");
+    for (const int page : {0, 1}) EXPECT_NE(Label(page), on_label) << "page " << page;
+    Passes(300);  // no further write, no error
+    EXPECT_EQ(FileBytes(), 51200u + 16000u * c.whole_strips);
+    Limit(saved_.rlim_cur);
+    PressL();
+    EXPECT_TRUE(LTS);
+    EXPECT_EQ(FileBytes(), 51200u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, FullDisk,
+                         ::testing::Values(FullCase{"in the first group", 51200 + 5 * 16000 + 700, 300, 5},
+                                           FullCase{"in a tail", 51200 + 10 * 16000 + 9000, 230, 10},
+                                           FullCase{"at a record's end", 51200 + 8 * 16000, 600, 8}));
+
+TEST_F(FullDisk, AHeaderThatDoesNotFitLeavesTheStoreOff) {
+    Limit(20000);
+    testing::internal::CaptureStderr();
+    PressL();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("lngtrm01.ltd"), std::string::npos);
+    EXPECT_FALSE(LTS);
+    EXPECT_EQ(FileBytes(), 16000u);
+    Passes(250);
+    EXPECT_FALSE(LTS);
+}
 
 struct FailCase {
     const char* what;
@@ -258,23 +387,28 @@ struct FailCase {
 
 class StoreFailure : public ProgramTest, public ::testing::WithParamInterface<FailCase> {};
 
-// A store that cannot be created or written ends the program through the
-// error exit instead of observing without it.
+// A store that cannot be created ends the program through the error exit;
+// a planted link is refused, and the file it points to is left as it was.
 TEST_P(StoreFailure, EndsTheProgram) {
     const auto path = Dir() / "lngtrm01.ltd";
-    if (GetParam().error == Rtl::AccessDenied)
+    const auto target = Dir() / "elsewhere" / "precious.txt";
+    std::filesystem::create_directory(target.parent_path());
+    std::ofstream(target) << "keep me";
+    if (std::string_view(GetParam().what) == "a directory in the way")
         std::filesystem::create_directory(path);
     else
-        std::filesystem::create_symlink("/dev/full", path);
+        std::filesystem::create_symlink(target, path);
     korvel_test::StartGraphics();
     const int code = korvel_test::RunAsProgram([] { longterm::LTSflipflop(); });
     Graph::CloseGraph();
     EXPECT_EQ(code, GetParam().error);
     EXPECT_TRUE(Rtl::ErrorAddr);
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, StoreFailure,
                          ::testing::Values(FailCase{"a directory in the way", Rtl::AccessDenied},
-                                           FailCase{"a full disk", Rtl::WriteFault}));
+                                           FailCase{"a planted link", Rtl::AccessDenied}));
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/machine/Machine.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "platform/machine/MeasureLog.h"
 #include "platform/machine/MachineInternal.h"
 #include "platform/machine/MouseHost.h"
+#include "platform/machine/NewFile.h"
 #include "platform/machine/Options.h"
 #include "platform/machine/Quote.h"
 #include "platform/machine/Programs.h"
@@ -213,6 +215,9 @@ int Run(int argc, char** argv, void (*program)(), std::string_view version) {
         return e.exit_code;
     }
     Internal::EnableLeaveBackstop(parsed.config.headless);
+    // A file-size limit is a failed write, as a full disk is, not the end.
+    std::signal(SIGXFSZ, SIG_IGN);
+    Rtl::RemoveStaleNewFiles(".");
     int code = Rtl::RunProgram(program);
 code = CaptureSetup::FailureCode(code, parsed.config.source);
     const bool snapshot_written = parsed.config.snapshot.empty() || WriteFinalSnapshot(parsed.config.snapshot);

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
+#include <dirent.h>
+#include <signal.h>
+
+#include <string_view>
 
 #include "platform/machine/NewFile.h"
 
@@ -70,9 +73,12 @@ std::FILE* OpenBeside(const std::string& target_host, NewFile& pending, int& err
     const std::size_t slash = target_host.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "" : target_host.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target_host : target_host.substr(slash + 1);
-    static std::mt19937 pick{std::random_device{}()};
+    // The writer's process id in the name tells a later start whether the
+    // file is still being written (RemoveStaleNewFiles).
+    static unsigned serial = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = dir + "." + base + "." + std::to_string(pick() % 1000000) + ".new";
+        const std::string temp =
+            dir + "." + base + "." + std::to_string(getpid()) + "." + std::to_string(serial++) + ".new";
         // 0666 less the umask, as an ordinary created file gets.
         const int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -92,6 +98,44 @@ std::FILE* OpenBeside(const std::string& target_host, NewFile& pending, int& err
     }
     err = EEXIST;
     return nullptr;
+}
+
+namespace {
+
+bool AllDigits(std::string_view s) {
+    return !s.empty() && s.size() <= 9 && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The writer of ".NAME.<pid>.<serial>.new", or 0 when the name is not one
+// of ours.
+pid_t WriterOf(std::string_view name) {
+    constexpr std::string_view suffix = ".new";
+    if (name.size() < 2 || name[0] != '.' || !name.ends_with(suffix)) return 0;
+    name.remove_suffix(suffix.size());
+    const std::size_t serial_dot = name.find_last_of('.');
+    if (serial_dot == std::string_view::npos || !AllDigits(name.substr(serial_dot + 1))) return 0;
+    name = name.substr(0, serial_dot);
+    const std::size_t pid_dot = name.find_last_of('.');
+    if (pid_dot == std::string_view::npos || pid_dot < 2 || !AllDigits(name.substr(pid_dot + 1))) return 0;
+    return static_cast<pid_t>(std::stol(std::string(name.substr(pid_dot + 1))));
+}
+
+}  // namespace
+
+void RemoveStaleNewFiles(const std::string& dir_host) {
+    DIR* dir = opendir(dir_host.c_str());
+    if (dir == nullptr) return;
+    const std::string prefix = dir_host.empty() || dir_host.back() == '/' ? dir_host : dir_host + "/";
+    while (const dirent* entry = readdir(dir)) {
+        const pid_t writer = WriterOf(entry->d_name);
+        // Never one a running process may still be writing (ours is not
+        // writing any yet).
+        if (writer <= 0 || (writer != getpid() && !(kill(writer, 0) != 0 && errno == ESRCH))) continue;
+        const std::string path = prefix + entry->d_name;
+        struct stat st {};
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
+    }
+    closedir(dir);
 }
 
 bool FinishWriting(std::FILE* f) { return std::fflush(f) == 0 && fsync(fileno(f)) == 0; }

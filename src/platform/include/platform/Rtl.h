@@ -287,7 +287,12 @@ void BlockRead(File& f, void* buffer, std::uint32_t count, std::uint32_t& result
 void BlockWrite(File& f, const void* buffer, std::uint32_t count, std::uint32_t& result);
 void Seek(File& f, std::int32_t position);
 std::int32_t FilePos(File& f);
-std::int32_t FileSize(File& f);
+std::int32_t FileSize(File& f);  // what is written reaches the system first
+// Cuts the file at the current position.
+void Truncate(File& f);
+// One line on standard error: writing f failed, the file's host path, the
+// host's reason, then what follows from it.
+void SayWriteFailed(const File& f, std::string_view consequence);
 bool Eof(File& f);
 void Close(File& f);
 void Erase(File& f);

@@ -1,9 +1,13 @@
-#include "LongTermFile.h"
+// ltd2png: every record is checked before it is used, so that a damaged or
+// cut store is said as such and what came before it is still shown.
+#include "ltd2png/LongTermFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
-namespace korvel_test {
+namespace ltd2png {
 namespace {
 
 constexpr int kWidth = 640;
@@ -32,39 +36,55 @@ void Append(LtdPicture& to, const LtdPicture& from) {
     to.pixels.insert(to.pixels.end(), from.pixels.begin(), from.pixels.end());
 }
 
+std::string Bytes(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+
 }  // namespace
 
 bool ReadLongTermFile(const std::string& path, LongTermFile& file, std::string& reason) {
+    file = {};
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        reason = "cannot open " + path;
+        reason = std::string("cannot open it: ") + std::strerror(errno);
         return false;
     }
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t header_bytes = 3 * kStripRecord + kShortRecord;
-    if (bytes.size() < header_bytes || (bytes.size() - header_bytes) % kStripRecord != 0) {
-        reason = "size " + std::to_string(bytes.size()) + " is not a header and whole strip records";
+    if (in.bad()) {
+        reason = "cannot read it";
         return false;
     }
-    file = {};
+    const std::size_t header_bytes = 3 * kStripRecord + kShortRecord;
+    if (bytes.size() < header_bytes) {
+        reason = "cut short: " + Bytes(bytes.size()) + ", less than the " + Bytes(header_bytes) +
+                 " of the header; no long-term store, or one whose first records were never written";
+        return false;
+    }
+    LtdPicture header;
     std::size_t at = 0;
     for (int kind = 0; kind <= 3; ++kind) {
         const std::size_t size = kind == 3 ? kShortRecord : kStripRecord;
         LtdPicture part;
         if (!Decode(bytes.data() + at, size, kind == 3 ? 5 : 25, part)) {
-            reason = "header record " + std::to_string(kind) + " holds no full-width strip";
+            reason = "damaged: header record " + std::to_string(kind + 1) + " of 4 (at byte " + std::to_string(at) +
+                     ") holds no full-width strip; not a long-term store?";
             return false;
         }
-        Append(file.header, part);
+        Append(header, part);
         at += size;
     }
-    for (; at < bytes.size(); at += kStripRecord) {
+    file.header = std::move(header);
+    for (; at + kStripRecord <= bytes.size(); at += kStripRecord) {
         LtdPicture strip;
         if (!Decode(bytes.data() + at, kStripRecord, 25, strip)) {
-            reason = "record at byte " + std::to_string(at) + " holds no full-width strip";
+            reason = "damaged: strip record " + std::to_string(file.strips.size() + 1) + " (at byte " +
+                     std::to_string(at) + ") holds no full-width strip; the picture ends before it";
             return false;
         }
         file.strips.push_back(std::move(strip));
+    }
+    if (at != bytes.size()) {
+        reason = "cut short: the last " + Bytes(bytes.size() - at) + " are part of a record of " +
+                 Bytes(kStripRecord) + "; the picture ends with the last whole one";
+        return false;
     }
     return true;
 }
@@ -75,4 +95,4 @@ LtdPicture Stacked(const LongTermFile& file) {
     return all;
 }
 
-}  // namespace korvel_test
+}  // namespace ltd2png
