@@ -47,10 +47,10 @@ void TmuxTerminal::Keys(const std::vector<std::string>& keys) {
 }
 
 void TmuxTerminal::Type(const std::string& text) {
-    for (char c : text) {
-        Tmux({"send-keys", "-t", "0", "-l", std::string(1, c)});
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    }
+    // Plain characters in one go: the program takes them from its key
+    // buffer one at a time, as from a fast typist.
+    Tmux({"send-keys", "-t", "0", "-l", text});
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
 }
 
 std::vector<std::string> TmuxTerminal::Screen(bool colours) const {

@@ -59,9 +59,11 @@ protected:
         std::ofstream(dist / "EME.WS") << "K1ABC     \r\n";
     }
 
+    // On the sim clock the installer's pauses take no time; `clock` "real"
+    // for a test that reads a screen shown only during a pause.
     std::unique_ptr<TmuxTerminal> Start(const std::vector<std::string>& extra, const fs::path& cwd,
-                                        const std::string& term = "screen-256color") {
-        std::vector<std::string> args = {"--drive", "C=" + home.string(), "--drive", "D=" + d.string()};
+                                        const std::string& term = "screen-256color", const std::string& clock = "sim") {
+        std::vector<std::string> args = {"--clock", clock, "--drive", "C=" + home.string(), "--drive", "D=" + d.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return std::make_unique<TmuxTerminal>(root.Path(), KORVEL_INSTALL_BINARY, args, cwd, term);
     }
@@ -222,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InstallTest, TheCopyScrollsALinePerFile) {
     for (int i = 1; i <= 30; ++i) std::ofstream(dist / ("F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".TXT")) << i;
-    auto t = Start({}, dist);
+    auto t = Start({}, dist, "screen-256color", "real");
     t->WaitFor("F3 to abort installation");
     t->Keys({"Enter"});
     // 33 files in name order and the count: the first ten lines have
@@ -244,7 +246,8 @@ TEST(InstallFromTheBuild, TheInstalledKorvelRuns) {
     fs::create_directories(home);
     // Started in the distribution directory, which is drive D:.
     TmuxTerminal t(root.Path(), KORVEL_INSTALL_BINARY,
-                   {"--drive", "C=" + home.string(), "--drive", std::string("D=") + KORVEL_DIST_DIR}, KORVEL_DIST_DIR);
+                   {"--clock", "sim", "--drive", "C=" + home.string(), "--drive", std::string("D=") + KORVEL_DIST_DIR},
+                   KORVEL_DIST_DIR);
     t.WaitFor("F3 to abort installation");
     t.Keys({"Enter"});
     t.WaitFor("anykey to EXIT install", std::chrono::seconds(15));
@@ -352,11 +355,13 @@ TEST(InstallCommandLine, OptionsAndTheNeedForATerminal) {
     };
     const Case cases[] = {
         {{"--version"}, 0, "install (KORVEL ", ""},
-        {{"--help"}, 0, "usage: install [--drive L=DIR]... [--help] [--version] [DRIVE]", ""},
+        {{"--help"}, 0, "usage: install [--drive L=DIR]... [--clock real|sim] [--help] [--version] [DRIVE]", ""},
         {{"--bogus"}, 2, "", "install: unknown option \"--bogus\" (install --help lists the options)"},
         {{"-a"}, 2, "", "install: unknown option \"-a\""},
         {{"--drive", "Q"}, 2, "", "install: bad value for --drive: \"Q\""},
         {{"--drive=C=/nonexistent/korvel"}, 2, "", "is not a directory"},
+        {{"--clock", "fast"}, 2, "", "install: bad value for --clock: \"fast\" (allowed: real or sim)"},
+        {{"--clock=sim", "--version"}, 0, "install (KORVEL ", ""},
         // Run from a pipe, as by a script: nothing to draw the screen on.
         {{"a"}, 1, "", "install: the text screen needs a terminal for standard input and output"},
     };

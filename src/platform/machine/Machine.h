@@ -36,6 +36,9 @@ struct Config {
     // A backend the entry program chose itself (the terminal's text screen);
     // null: the window, or none with `headless`.
     std::unique_ptr<Backend::Backend> (*backend)() = nullptr;
+    // On the sim clock a key poll that finds no key waits for the host's
+    // next one: a text program's key loops only wait, and should not spin.
+    bool sim_waits_for_keys = false;
 };
 
 // The longest stretch of program clock that --seconds or a script may ask
@@ -48,8 +51,8 @@ constexpr std::int64_t max_span_s = 1'000'000'000;
 // `version` is what --version prints.
 int Run(int argc, char** argv, void (*program)(), std::string_view version);
 
-// A text-mode program on the terminal's 80 x 25 text screen: no sound card,
-// the real clock. Its command line is `[--drive L=DIR]... [--help]
+// A text-mode program on the terminal's 80 x 25 text screen: no sound card.
+// Its command line is `[--drive L=DIR]... [--clock real|sim] [--help]
 // [--version] [PARAMETER]...`; the parameters reach the program through
 // Rtl::ParamStr. When the program has left and its current directory is
 // not where it started, one line says so (a process cannot move its

@@ -23,19 +23,23 @@ struct TerminalCommandLine {
     std::string error;
 };
 
-// --help, --version and --drive (read by the machine's own option parser,
-// so its values are checked alike); anything else starting with "-" is an
-// unknown option, the rest are parameters of the program.
+bool IsMachineOption(const std::string& arg, std::string_view option) {
+    return arg == option || (arg.starts_with(option) && arg.size() > option.size() && arg[option.size()] == '=');
+}
+
+// --help, --version, --drive and --clock (read by the machine's own option
+// parser, so their values are checked alike); anything else starting with
+// "-" is an unknown option, the rest are parameters of the program.
 TerminalCommandLine ParseTerminal(const std::vector<std::string>& args, std::string_view name) {
     TerminalCommandLine line;
-    std::vector<std::string> drive_options;
+    std::vector<std::string> machine_options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help") line.help = true;
         else if (arg == "--version") line.version = true;
-        else if (arg == "--drive" || arg.rfind("--drive=", 0) == 0) {
-            drive_options.push_back(arg);
-            if (arg == "--drive" && i + 1 < args.size()) drive_options.push_back(args[++i]);
+        else if (IsMachineOption(arg, "--drive") || IsMachineOption(arg, "--clock")) {
+            machine_options.push_back(arg);
+            if (arg.find('=') == std::string::npos && i + 1 < args.size()) machine_options.push_back(args[++i]);
         } else if (arg.size() > 1 && arg[0] == '-') {
             line.error = "unknown option " + Quote::Quoted(arg) + " (" + std::string(name) + " --help lists the options)";
             return line;
@@ -43,9 +47,10 @@ TerminalCommandLine ParseTerminal(const std::vector<std::string>& args, std::str
             line.params.push_back(arg);
         }
     }
-    Options::Parsed drives = Options::Parse(drive_options);
-    line.error = drives.error;
-    line.config.drives = drives.config.drives;
+    Options::Parsed machine = Options::Parse(machine_options);
+    line.error = machine.error;
+    line.config.drives = machine.config.drives;
+    line.config.clock = machine.config.clock;
     return line;
 }
 
@@ -72,6 +77,7 @@ int RunInTerminal(int argc, char** argv, void (*program)(), const TerminalProgra
     }
     line.config.source = "none";
     line.config.backend = about.backend;
+    line.config.sim_waits_for_keys = true;
     const std::string started_in = HostCurrentDir();
     try {
         Boot(line.config);
