@@ -129,6 +129,17 @@ TEST_F(DrivesTest, CIsTheHomeDirectoryByDefaultOrWhereKorvelStartedOutsideIt) {
     EXPECT_EQ(dir, "C:\\");
 }
 
+TEST_F(DrivesTest, StartedOutsideEveryDriveGivenTheStartingDirectoryIsADriveOfItsOwn) {
+    fs::current_path(top_);
+    Drives::Configure({{'C', c_.string()}, {'D', d_.string()}});
+    EXPECT_EQ(Drives::Root('C'), c_.string());
+    EXPECT_EQ(Drives::CurrentDrive(), 'Y');
+    std::string dir;
+    Dos::GetDir(0, dir);
+    EXPECT_EQ(dir, "Y:\\");
+    EXPECT_EQ(Drives::HostPath("CONFIG.KVL"), (top_ / "CONFIG.KVL").string());
+}
+
 TEST_F(DrivesTest, FreeSpaceOfADrive) {
     EXPECT_GT(Dos::DiskFree(0), 0);
     EXPECT_GT(Dos::DiskFree(3), 0);

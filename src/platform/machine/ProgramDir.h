@@ -13,7 +13,9 @@ std::string DataDirectory(const std::string& executable);
 
 // Called at boot, after the drives are set: makes the data directory
 // reachable under a DOS name (a free drive letter unless it already lies
-// inside a drive) and sets ParamStr(0) to "<that directory>\KORVEL.EXE".
+// inside a drive; in an installed tree the letter is the tree's top, so
+// ParamStr(0) reads "Y:\SHARE\KORVEL\KORVEL.EXE" and Y:\BIN holds the
+// programs) and sets ParamStr(0) to "<that directory>\KORVEL.EXE".
 void Announce();
 
 }  // namespace ProgramDir
