@@ -56,7 +56,10 @@ int Run(int argc, char** argv, void (*program)(), std::string_view version);
 // [--version] [PARAMETER]...`; the parameters reach the program through
 // Rtl::ParamStr. When the program has left and its current directory is
 // not where it started, one line says so (a process cannot move its
-// shell's directory as a DOS program did).
+// shell's directory as a DOS program did). SIGINT (Ctrl-C), SIGTERM and
+// SIGHUP ask the program to leave (Session::LeaveRequested); a program that
+// left for one returns 128 + its number, and a second signal ends the
+// process at once with the terminal given back.
 struct TerminalProgram {
     std::string_view name;     // in messages: "NAME: what is wrong"
     std::string_view version;  // what --version prints

@@ -1,4 +1,4 @@
-// Rtl internals: opening a file to be written whole.
+// Rtl internals: opening a file to be written whole, and host errors as DOS errors.
 #pragma once
 
 #include <cstdio>
@@ -11,6 +11,9 @@ namespace Rtl {
 // Creates a hidden new file beside target_host for reading and writing and
 // records it in pending; nullptr with errno's value in err on failure.
 std::FILE* OpenBeside(const std::string& target_host, NewFile& pending, int& err);
+// The DOS error a host error (errno) of an operation on `host` is: the one
+// mapping of the run time, for files opened, created, written or copied.
+std::int16_t DosErrorOf(int err, const std::string& host);
 // Flushes the stream and its data to the disk before the file is put in place.
 bool FinishWriting(std::FILE* f);
 

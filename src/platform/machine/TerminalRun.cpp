@@ -10,6 +10,7 @@
 #include "platform/Rtl.h"
 #include "platform/machine/Drives.h"
 #include "platform/machine/Machine.h"
+#include "platform/machine/MachineInternal.h"
 #include "platform/machine/Options.h"
 #include "platform/machine/Quote.h"
 
@@ -87,7 +88,9 @@ int RunInTerminal(int argc, char** argv, void (*program)(), const TerminalProgra
     }
     // Its own name as the machine gave it at boot, with its parameters.
     Rtl::SetParams(Rtl::ParamStr(0), std::move(line.params));
-    const int code = Rtl::RunProgram(program);
+    int code = Rtl::RunProgram(program);
+    // Ended because a signal asked it to: the shell's code for that signal.
+    if (const int signal_number = Internal::LeaveSignal(); signal_number != 0) code = 128 + signal_number;
     const std::string dos_dir = Drives::CurrentDir(Drives::CurrentDrive());
     Shutdown();  // the terminal is itself again from here
     if (const std::string now_in = HostCurrentDir(); now_in != started_in)
