@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a scratch root and runs KORVEL
+# Builds the Debian package with the distribution's hardening flags, unpacks it into a scratch root and runs KORVEL
 # from there (its version, then a short headless run on the simulated
 # receiver), then checks the package with lintian: errors fail, warnings
 # are printed. The build folder build-package/ is its own.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-package"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF -DKORVEL_BENCH=OFF >/dev/null
+# The distribution's hardening flags (fortify, stack protector, relro,
+# bindnow), as a Debian package build gets them.
+flags() { (cd "$root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF -DKORVEL_BENCH=OFF \
+  -DCMAKE_C_FLAGS="$(flags CFLAGS) $(flags CPPFLAGS)" -DCMAKE_CXX_FLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/korvel_*.deb)
@@ -18,6 +23,8 @@ trap 'rm -rf "$scratch"' EXIT
 dpkg -x "$deb" "$scratch/root"
 "$scratch/root/usr/bin/korvel" --version
 "$scratch/root/usr/bin/korvel-install" --version
+"$scratch/root/usr/bin/korvel-install" --help | grep -q '^usage: korvel-install ' ||
+  { echo "korvel-install --help does not name it as installed" >&2; exit 1; }
 mkdir "$scratch/work"
 (cd "$scratch/work" &&
   "$scratch/root/usr/bin/korvel" --headless --clock sim --source sim --passes 20 --snapshot run.png)
