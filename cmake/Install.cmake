@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # KORVEL installed the way Linux programs are: `cmake --install` lays out
 # the usual prefix, and `cpack -G DEB` makes a Debian package of the same
 # files. Besides, the build makes the distribution directory (dist/) that

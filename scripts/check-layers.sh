@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two layers meet only at the program-facing headers of the virtual PC:
 # a program module includes platform headers from src/platform itself, never
 # from its device folders (machine/, graph/, sound/, backend/); the platform

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with the distribution's hardening flags, unpacks it into a scratch root and runs KORVEL
 # from there (its version, then a short headless run on the simulated
 # receiver), then checks the package with lintian: errors fail, warnings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Usage: korvel_ltd2png FILE.ltd OUT.png: a long-term store put together as
 // one tall picture, the top panel first, then every stored strip in order.
 #include <cstdio>

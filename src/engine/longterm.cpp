@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // longterm: each record is the image of one full-width strip, padded to a
 // fixed size, written the moment it is due; a record that cannot be written
 // whole ends the program through the error exit.

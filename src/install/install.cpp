@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // install: choosing the destination, checking it, creating it and copying
 // the distribution files into it, on the 80 x 25 text screen.
 #include "install/install.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // install: the installer on the distribution disk. It asks for a drive and
 // directory on the hard disk (C:\KORVEL4 suggested), checks the answer,
 // creates the directory, copies every file of the source drive's current

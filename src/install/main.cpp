@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // install: the virtual PC on the terminal's text screen runs the installer.
 #include <string>
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dos: clock, directory search, free space, drives and running another
 // program, as the program called them from the operating system.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dos: copying files from one DOS name to another, each copy written beside
 // its target and the whole batch put in place together.
 #include <fcntl.h>

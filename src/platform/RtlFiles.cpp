@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rtl: text and untyped files through the machine's drives, with the run
 // time's I/O checking: an error is kept until IOResult reads it, and while
 // it is kept every further file operation does nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tmux driven through its command line: new-session for the terminal,
 // send-keys for the keyboard, capture-pane for the screen.
 #include "TmuxTerminal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TmuxTerminal: a program run in an 80 x 25 terminal of its own (a private
 // tmux server), typed at and read from as a user would.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installer as a user meets it: started in a terminal, keys typed, the
 // screen read back, the files looked at afterwards.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dos: CopyBatch, the installer's copy: the bytes and the right to run go
 // along, nothing is replaced before the whole batch is put in place, and a
 // missing source, directory or drive, or a full disk, is the DOS error for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives: drive letters over host directories and the DOS name mapping.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's data directory: where it is looked for, and the DOS name
 // the program gets for it, inside a drive or on a letter of its own.
 #include <gtest/gtest.h>

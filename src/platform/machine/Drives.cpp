@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives: drive letters over host directories, and DOS names over host paths.
 #include "platform/machine/Drives.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives: the machine's drive letters, each a host directory, and the
 // mapping of DOS names onto host paths. Internal to the platform.
 #pragma once

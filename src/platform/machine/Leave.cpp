@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The leave request: set by the machine (limits, signals, window, script)
 // and read by the program as if the operator had asked to leave.
 #include <algorithm>

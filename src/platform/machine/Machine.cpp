@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine as a whole: reading the command line, booting the devices in
 // order, running the program and shutting down again.
 #include "platform/machine/Machine.h"

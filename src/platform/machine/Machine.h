@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Machine: the virtual PC as a whole: what it was told on the command line,
 // booting and shutting down its devices, and the poll that every waiting
 // point of the machine goes through. Internal to the platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the machine's own files share: the leave request and its limits, the
 // running backend. Internal to the platform.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The poll every waiting point of the machine goes through: time moves on
 // (sim clock), script events fire, the window is served, and on the real
 // clock a poll that finds nothing new sleeps until something can happen, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rtl internals: opening a file to be written whole, and host errors as DOS errors.
 #pragma once
 

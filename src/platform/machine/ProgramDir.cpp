@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ProgramDir: the program's own directory as DOS would name it.
 #include "platform/machine/ProgramDir.h"
 

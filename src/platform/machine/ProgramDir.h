@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ProgramDir: where the program's shipped files (KVL.HLP, station lists)
 // are, handed to the program as the directory of ParamStr(0). Internal to
 // the platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a text-mode program on the terminal: its own small command line,
 // then the same boot and shutdown as the analyser's.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small disk without the right to mount one: preloaded into the program
 // under test, statvfs reports KORVEL_TEST_SMALL_BYTES free for paths under
 // KORVEL_TEST_SMALL_DIR and passes every other question to the C library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal backend: the machine's text screen drawn with curses (wide
 // characters, so the PC's box and shade characters show as their Unicode
 // look), keys read from the terminal. When it closes, the last screen is
