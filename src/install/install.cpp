@@ -129,9 +129,9 @@ bool OwnDistribution() {
     if (slash == std::string::npos) return false;
     data.resize(slash);
     constexpr std::string_view Tree = "\\SHARE\\KORVEL";
+    const bool in_tree = data.size() > Tree.size() && SameDir(std::string_view(data).substr(data.size() - Tree.size()), Tree);
     std::string program = data;
-    if (ProgramIn(data).empty() && SameDir(std::string_view(data).substr(data.size() - std::min(data.size(), Tree.size())), Tree))
-        program = data.substr(0, data.size() - Tree.size()) + "\\BIN";
+    if (in_tree && ProgramIn(data).empty()) program = data.substr(0, data.size() - Tree.size()) + "\\BIN";
     if (ProgramIn(program).empty()) return false;
     SourceDir = data;
     ProgramDir = program;
