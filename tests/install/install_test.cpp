@@ -519,7 +519,7 @@ TEST_P(Signals, EndTheInstallerWithTheTerminalAsItWas) {
         ASSERT_GT(pid, 0);
         for (int i = 0; i < c.times; ++i) kill(pid, c.signal);
     }
-    EXPECT_EQ(t->ExitCode(), 128 + (c.signal == 0 ? SIGINT : c.signal));
+    EXPECT_EQ(t->ExitCode(), 128 + (c.signal == 0 ? SIGINT : c.signal)) << t->History();
     const auto [before, after] = t->Modes();
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(after, before);

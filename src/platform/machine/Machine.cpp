@@ -167,6 +167,9 @@ void Boot(const Config& config) {
     sound_card_up = true;
     // A batch run over a recording ends with it.
     if (config.headless && config.passes == 0 && config.seconds == 0) SoundCard::WhenSourceEnds(&RequestLeave);
+    // Before the backend: curses puts handlers of its own (that exit with 1)
+    // only where a signal still has its default action.
+    Internal::InstallSignalHandlers();
     try {
         backend = config.backend    ? config.backend()
                   : config.headless ? Backend::MakeHeadless()
@@ -176,7 +179,6 @@ void Boot(const Config& config) {
         throw BootError(std::string(e.what()) + (config.backend ? "" : "; --headless runs without a window"), 1);
     }
     Script::Play(std::move(script));
-    Internal::InstallSignalHandlers();
 }
 
 void Shutdown() {

@@ -117,10 +117,11 @@ public:
     }
 
     ~Terminal() override {
-        Machine::Internal::BeforeAbruptEnd(nullptr);
         TextScreen::Activate(false);
         endwin();
         delscreen(screen_);
+        // Only now: a second signal during endwin still gives the terminal back.
+        Machine::Internal::BeforeAbruptEnd(nullptr);
         const std::string last = ScreenText();
         std::fwrite(last.data(), 1, last.size(), stdout);
         std::fflush(stdout);
