@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with the distribution's hardening flags, unpacks it into a scratch root and runs KORVEL
 # from there (its version, then a short headless run on the simulated
-# receiver), then checks the package with lintian: errors fail, warnings
+# receiver, the installer among unrelated files), then checks the package with lintian: errors fail, warnings
 # are printed. The build folder build-package/ is its own.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -34,6 +34,25 @@ for f in share/korvel/KVL.HLP share/korvel/EME.WS share/korvel/zorva.txt share/a
   test -f "$scratch/root/usr/$f" || { echo "the package lacks /usr/$f" >&2; exit 1; }
 done
 echo "the unpacked package runs"
+
+# The packaged installer, started among unrelated files, installs KORVEL
+# (the installed program and its data) and none of them. Typed at in tmux.
+mkdir "$scratch/home" "$scratch/mine"
+echo "mine" >"$scratch/mine/notes.txt"
+tmux -S "$scratch/tmux" -f /dev/null new-session -d -x 80 -y 25 -c "$scratch/mine" \
+  sh -c '"$0" "$@"; echo $? >'"$scratch/exit"'; sleep 60' \
+  "$scratch/root/usr/bin/korvel-install" --clock sim --drive "C=$scratch/home"
+for key in Enter x; do
+  sleep 1
+  tmux -S "$scratch/tmux" send-keys "$key"
+done
+for _ in $(seq 50); do [ -s "$scratch/exit" ] && break; sleep 0.2; done
+tmux -S "$scratch/tmux" kill-server
+installed="$scratch/home/KORVEL4"
+[ "$(cat "$scratch/exit" 2>/dev/null)" = 0 ] && cmp -s "$installed/korvel" "$scratch/root/usr/bin/korvel" &&
+  cmp -s "$installed/KVL.HLP" "$scratch/root/usr/share/korvel/KVL.HLP" && [ ! -e "$installed/notes.txt" ] ||
+  { echo "korvel-install started among unrelated files did not install KORVEL alone" >&2; exit 1; }
+echo "korvel-install installs KORVEL, not the directory it is started in"
 
 # Run as root, lintian says so on standard error; that line is left out.
 status=0
