@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package with the distribution's hardening flags, unpacks it into a scratch root and runs KORVEL
-# from there (its version, then a short headless run on the simulated
-# receiver, the installer among unrelated files), then checks the package with lintian: errors fail, warnings
-# are printed. The build folder build-package/ is its own.
+# Builds the Debian package with the distribution's hardening flags, unpacks
+# it into a scratch root and runs KORVEL from there (its version, then a
+# short headless run on the simulated receiver, the installer among
+# unrelated files), then checks the package with lintian: errors fail,
+# warnings are printed. The build folder build-package/ is its own.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-package"
