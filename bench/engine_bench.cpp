@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spectrum engine against its anchors: the transform against FFTW's
 // real-to-complex transform of the same length, and one whole pass of the
 // engine (copy and level, window, transform, line, S/N) against the half

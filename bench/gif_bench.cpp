@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen save and the viewer against giflib in the same run: encoding
 // the 640 x 350 run screen (engif reads it pixel by pixel from the page and
 // moves its progress marker; giflib encodes a copy in memory) and decoding

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics library's hot paths, each reported as a ratio to plain memory
 // work of the same size measured in the same run ("x_anchor"): a waterfall
 // line of PutPixel calls against writing 640 bytes, a 640 x 25 strip saved

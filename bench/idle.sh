@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a running KORVEL costs while it waits on the real clock: the share of
 # one core it uses over 30 s (after a start-up second), headless with the
 # sim source and with silence, and with the window under Xvfb (waterfall

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The call lookup: one search over a station list of 100,000 lines, read
 // through the machine's file services as the dialog reads it, with a pattern
 // that finds 30 calls (one page, no pause). The goal is no visible pause

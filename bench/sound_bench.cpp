@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated receiver: samples made a second, read as the card reads them
 // on the sim clock (8 a poll, one poll a millisecond) and a whole ring half at
 // a time, and that speed as a multiple of real time at the card's 8197 Hz.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # KORVEL installed the way Linux programs are: `cmake --install` lays out
 # the usual prefix, and `cpack -G DEB` makes a Debian package of the same
 # files. Besides, the build makes the distribution directory (dist/) that
@@ -5,7 +6,7 @@
 include(GNUInstallDirs)
 
 set(KORVEL_DEB_VERSION "${PROJECT_VERSION}${KORVEL_VERSION_LETTER}")
-set(KORVEL_MAINTAINER "KORVEL maintainers <maintainers@korvel.example>" CACHE STRING
+set(KORVEL_MAINTAINER "KORVEL developers <developers@korvel.example>" CACHE STRING
   "Maintainer named in the Debian package")
 set(KORVEL_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/korvel)
 set(KORVEL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/korvel)
@@ -44,11 +45,14 @@ install(TARGETS korvel korvel_logplot korvel_ltd2png RUNTIME DESTINATION ${CMAKE
 # Never bin/install: it would shadow the system's own install command.
 install(PROGRAMS $<TARGET_FILE:korvel_installer> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME korvel-install)
 # A renamed file is no target to CMake: stripped here when targets are
-# (cmake --install --strip, CPACK_STRIP_FILES).
+# (cmake --install --strip, CPACK_STRIP_FILES); both programs lose the
+# compiler's notes too.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/korvel-install\"
-                    COMMAND_ERROR_IS_FATAL ANY)
+    foreach(program korvel korvel-install)
+      set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment \"\${file}\" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
   endif()")
 install(FILES ${KORVEL_DATA_FILES} DESTINATION ${KORVEL_INSTALL_DATA_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/QUIRKS.md
@@ -59,6 +63,8 @@ install(FILES ${KORVEL_PACKAGING_DIR}/gz/korvel.1.gz ${KORVEL_PACKAGING_DIR}/gz/
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${KORVEL_PACKAGING_DIR}/gz/korvel-logplot.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME korvel)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # The Debian package. Its dependencies are what dpkg-shlibdeps finds the

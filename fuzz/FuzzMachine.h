@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every fuzz target shares: one input written as a file into a
 // directory of its own and read by the program on a fresh headless machine
 // (sim clock, no sound), with the program state at its start values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for libFuzzer where clang is absent: replays every seed file,
 // then runs seeded random mutations of them (bit flips, byte values,
 // inserted, removed and repeated chunks, cuts and splices). It takes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up's reading of CONFIG.KVL on any bytes: it must end with the
 // record drive a letter, and what the exit writer makes of the settings
 // must load back to the same settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture decoder on any bytes: it must end, and read and write only
 // inside its buffers and the screen, whatever the file holds.
 #include <cstddef>

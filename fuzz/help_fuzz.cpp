@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer on any KVL.HLP: every item gives three rows of at most 45
 // characters, and the box draws them, whatever bytes they hold.
 #include <array>

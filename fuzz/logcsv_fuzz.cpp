@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvel-logplot's reading of a log on any bytes: a log it accepts has rows,
 // each skipped line says why, and the picture of what it read is drawn whole.
 #include <cstddef>

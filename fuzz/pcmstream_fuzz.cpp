@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stream's decoding on any bytes: the first byte picks the format, the
 // rate and whether they come as datagrams or through a pipe; the rest is
 // the stream, cut into pieces by the second byte. Every sample reaches the

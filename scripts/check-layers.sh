@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two layers meet only at the program-facing headers of the virtual PC,
 # src/platform/include/platform/: a program module includes no other header
 # of src/platform, however it spells the path (quoted, in angle brackets,
@@ -7,8 +8,9 @@
 # src/install/main.cpp for the installer), are the only ones that may
 # include both. The host tools src/logplot (the measurement log's picture)
 # and src/ltd2png (the long-term store's) are no program modules: they use
-# the platform's font, PNG writer and log header and no program header. The program's objects are checked for what they
-# call by check-program-symbols.sh.
+# the platform's font, PNG writer and log header and no program header.
+# The program's objects are checked for what they call by
+# check-program-symbols.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 platform="$root/src/platform"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A man page describes exactly the options its program's --help lists: the
 # options are the .TP items of the page. Every key --help names in its
 # "Keys:" paragraph is named in the page too.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every program module keeps its shared state in one `State` struct whose
 # ResetState() puts it back, with the original names as references into it;
 # the test fixture resets every module. A variable declared beside the struct,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program reaches the host only through the virtual PC: every symbol its
 # objects need from outside themselves must belong to a namespace declared in
 # a program-facing header, or to the C++ standard library and its run time.

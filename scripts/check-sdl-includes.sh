@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Only the SDL backend may include SDL headers (and its own tests, tests/platform/Sdl*_test.cpp).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

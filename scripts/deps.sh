@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages KORVEL builds with, when missing; with
 # --tests also those its tests and benchmarks need (test oracles included).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target (fuzz/NAME_fuzz.cpp, seeds in fuzz/corpus/NAME/)
 # for a bounded time under AddressSanitizer and UndefinedBehaviorSanitizer:
 # with clang as libFuzzer programs, otherwise with the seeded mutation

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a scratch root and runs KORVEL
-# from there (its version, then a short headless run on the simulated
-# receiver, and a long-term store put together by korvel-ltd2png), then
-# checks the package with lintian: errors fail, warnings are printed. The
-# build folder build-package/ is its own.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package with the distribution's hardening flags, unpacks
+# it into a scratch root and runs KORVEL from there (its version, then a
+# short headless run on the simulated receiver, the measurement log's
+# picture, a long-term store put together by korvel-ltd2png, the installer
+# among unrelated files), then checks the package with lintian: errors
+# fail, warnings are printed. The build folder build-package/ is its own.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-package"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF -DKORVEL_BENCH=OFF >/dev/null
+# The distribution's hardening flags (fortify, stack protector, relro,
+# bindnow), as a Debian package build gets them.
+flags() { (cd "$root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF -DKORVEL_BENCH=OFF \
+  -DCMAKE_C_FLAGS="$(flags CFLAGS) $(flags CPPFLAGS)" -DCMAKE_CXX_FLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/korvel_*.deb)
@@ -20,6 +27,8 @@ dpkg -x "$deb" "$scratch/root"
 "$scratch/root/usr/bin/korvel" --version
 "$scratch/root/usr/bin/korvel-install" --version
 "$scratch/root/usr/bin/korvel-logplot" --version
+"$scratch/root/usr/bin/korvel-install" --help | grep -q '^usage: korvel-install ' ||
+  { echo "korvel-install --help does not name it as installed" >&2; exit 1; }
 mkdir "$scratch/work"
 (cd "$scratch/work" &&
   "$scratch/root/usr/bin/korvel" --headless --clock sim --source sim --passes 20 --snapshot run.png)
@@ -39,6 +48,25 @@ for f in share/korvel/KVL.HLP share/korvel/EME.WS share/korvel/zorva.txt share/a
   test -f "$scratch/root/usr/$f" || { echo "the package lacks /usr/$f" >&2; exit 1; }
 done
 echo "the unpacked package runs"
+
+# The packaged installer, started among unrelated files, installs KORVEL
+# (the installed program and its data) and none of them. Typed at in tmux.
+mkdir "$scratch/home" "$scratch/mine"
+echo "mine" >"$scratch/mine/notes.txt"
+tmux -S "$scratch/tmux" -f /dev/null new-session -d -x 80 -y 25 -c "$scratch/mine" \
+  sh -c '"$0" "$@"; echo $? >'"$scratch/exit"'; sleep 60' \
+  "$scratch/root/usr/bin/korvel-install" --clock sim --drive "C=$scratch/home"
+for key in Enter x; do
+  sleep 1
+  tmux -S "$scratch/tmux" send-keys "$key"
+done
+for _ in $(seq 50); do [ -s "$scratch/exit" ] && break; sleep 0.2; done
+tmux -S "$scratch/tmux" kill-server
+installed="$scratch/home/KORVEL4"
+[ "$(cat "$scratch/exit" 2>/dev/null)" = 0 ] && cmp -s "$installed/korvel" "$scratch/root/usr/bin/korvel" &&
+  cmp -s "$installed/KVL.HLP" "$scratch/root/usr/share/korvel/KVL.HLP" && [ ! -e "$installed/notes.txt" ] ||
+  { echo "korvel-install started among unrelated files did not install KORVEL alone" >&2; exit 1; }
+echo "korvel-install installs KORVEL, not the directory it is started in"
 
 # Run as root, lintian says so on standard error; that line is left out.
 status=0

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs every test (warnings are errors here), then the whole
 # suite again under AddressSanitizer and UndefinedBehaviorSanitizer. Its
 # build folders are its own, apart from the run command's build/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KORVEL: the virtual PC reads its command line, boots, and runs the program.
 #include "program/f.h"
 #include "platform/machine/Machine.h"

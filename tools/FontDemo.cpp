@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Usage: korvel_fontdemo OUT.png [SCALE]: both fonts at every size the run screen uses, and header captions, enlarged SCALE times.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RA_DEC: azimuth and elevation of a fixed sky object.
 #include "astro/RA_DEC.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RA_DEC: a fixed sky object, given by right ascension and declination,
 // followed in the Az/El panel instead of the Moon. The PC clock is taken as
 // UT here: the station's offset is not applied.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timeadj: local clock to UT.
 #include "astro/Timeadj.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timeadj: the PC's local date and time made UT by a whole-hour offset.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // azel36: the Moon's position for the station, in five steps.
 #include "astro/azel36.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // azel36: the Moon's azimuth and elevation for the station, from the PC
 // clock, the station's UT offset and its latitude and longitude, by a
 // compact lunar theory. The work is cut into five steps the run loop takes

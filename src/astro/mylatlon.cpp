@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mylatlon: station location texts, grid squares and the controller readout.
 #include "astro/mylatlon.h"
 

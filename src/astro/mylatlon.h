@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mylatlon: the station's location as text (latitude, longitude, grid
 // square) and as the signed degrees the astronomy uses, and the antenna
 // controller's readout beside the Az/El panel.

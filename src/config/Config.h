@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Config: the setup menu (F1), the configuration checks before it saves,
 // its reader and writer of CONFIG.KVL, and the help viewer of KVL.HLP.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Config: the setup page's buttons, field bars and the arrow above CUST.
 #include <array>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Config: CONFIG.KVL as the setup menu reads and writes it, and the checks
 // run before it saves.
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Config: the help rows of KVL.HLP and the setup menu's help box.
 #include <string_view>
 

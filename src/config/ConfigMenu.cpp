@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Config: the setup menu from F1 to the save question: the field loop, the
 // editing of one field, the mouse zones of the page and the two levels.
 #include <string_view>

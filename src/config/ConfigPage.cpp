@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Config: the setup page as it is drawn when the menu opens, and the two
 // level boxes beside the bias and integration fields.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Config: the tracking box of the setup page: tracking on/off, Moon or
 // object, and the RA/Dec value window with its two tabs.
 #include <array>

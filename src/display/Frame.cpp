@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame: the box follows the pointer while a button is held. Each move puts
 // back the four one-pixel strips saved under the old outline, saves those
 // under the new one and draws it, so the picture under the box survives.

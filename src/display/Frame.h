@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame: a light grey box dragged over the screen with the pointer. Over
 // the waterfall it selects rows whose audio can be exported; the measuring
 // box shows the coordinates of its corners. The strips under the outline

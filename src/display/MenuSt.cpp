@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MenuSt: the run screen. The header band and both frequency scales are
 // drawn alike on both pages; the small readouts are redrawn in place.
 #include "display/MenuSt.h"

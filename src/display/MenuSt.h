@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MenuSt: the run screen: header band, buttons, frequency scales and the
 // small readouts the run loop refreshes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ScrnUn: what a click on the run screen does. The header band maps to panel
 // command codes; the waterfall keeps the button state of a measurement and
 // asks whether the audio under a selection box is to be saved.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ScrnUn: the run screen's pointer handler.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kulrsel: the palette strip, the preview and the field list of the Az/El
 // panel's colours, and the interaction that changes them.
 #include "display/kulrsel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kulrsel: the Az/El panel's colours chosen on the setup page: a palette
 // strip, a small preview of the panel and a list of the fields to colour.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FFTLIB: split-radix real-valued FFT (Sorensen, Jones, Heideman, Burrus,
 // 1987), in place, with 0-based indices.
 #include "engine/FFTLIB.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FFTLIB: the in-place real-valued FFT.
 #pragma once
 

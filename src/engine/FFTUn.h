@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FFTUn: sound capture, the waterfall line and the S/N of the line.
 #pragma once
 

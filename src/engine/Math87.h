@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Math87: the decimal logarithm in the coprocessor's 80-bit precision.
 #pragma once
 

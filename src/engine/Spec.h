@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spec: the windows applied to a frame before the transform, and the display
 // magnitude of one bin of the transformed frame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WinRol: scrolling without a full-screen copy. While the last ten rows of
 // the shown page are drawn, the shown waterfall goes to the hidden page ten
 // rows higher, one 25-row strip per line; then the pages swap roles.

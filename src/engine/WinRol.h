@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WinRol: the window geometry, the two display pages and scrolling.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // longterm: each record is the image of one full-width strip, padded to a
 // fixed size, written the moment it is due. A record the disk does not take
 // whole switches the store off; the analyser goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // longterm: the long-term store. The top panel once, then every 200
 // waterfall lines as screen strips, appended to lngtrm01.ltd so that an
 // observation longer than one screen can be put together again.

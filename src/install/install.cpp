@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // install: choosing the destination, checking it, creating it and copying
 // the distribution files into it, on the 80 x 25 text screen.
 #include "install/install.h"
@@ -8,6 +9,7 @@
 #include "platform/Crt.h"
 #include "platform/Dos.h"
 #include "platform/Rtl.h"
+#include "platform/Session.h"
 
 namespace install {
 namespace {
@@ -26,6 +28,12 @@ struct Local {
     // keeps one current directory, not one per drive, so once the
     // destination drive is current the source drive's would read as its root.
     std::string SourceDir;
+    // Where the program file KORVEL comes from: SourceDir, or in an
+    // installed tree the BIN directory beside it.
+    std::string ProgramDir;
+    bool HasSource = false;
+    // The file a failed copy stopped at, for the abort box.
+    std::string FailedFile;
     Rtl::PStr<255> HD_DirStr;
     Rtl::PStr<255> first;
     Rtl::PStr<255> SubDirName;
@@ -37,6 +45,9 @@ Local local;
 auto& ParmStr = local.ParmStr;
 auto& InstallDrive = local.InstallDrive;
 auto& SourceDir = local.SourceDir;
+auto& ProgramDir = local.ProgramDir;
+auto& HasSource = local.HasSource;
+auto& FailedFile = local.FailedFile;
 auto& HD_DirStr = local.HD_DirStr;
 auto& first = local.first;
 auto& SubDirName = local.SubDirName;
@@ -66,18 +77,85 @@ std::int16_t Unchecked(Call call) {
     return result;
 }
 
+// Exit code when a file could not be copied: nothing was installed.
+constexpr std::int16_t NotInstalled = 3;
+constexpr std::string_view ProgramFile = "KORVEL";
+
+// A signal (Ctrl-C, SIGTERM, SIGHUP) ends the installer where it waits or
+// between two files: the screen cleared, copies not yet in place removed
+// as the batch goes.
+void LeaveIfAsked() {
+    if (!Session::LeaveRequested()) return;
+    MaxWin();
+    Crt::TextBackground(Black);
+    Crt::ClrScr();
+    Rtl::Halt(0);
+}
+
 void WaitForKey() {
     // The key is left unread, as the original left it for the command line.
-    while (!Crt::KeyPressed()) {
-    }
+    while (!Crt::KeyPressed()) LeaveIfAsked();
+}
+
+char WaitAndReadKey() {
+    WaitForKey();
+    return Crt::ReadKey();
+}
+
+// The name of the program file in `dir` as the directory lists it; empty
+// when there is none.
+std::string ProgramIn(std::string_view dir) {
+    Dos::SearchRec found;
+    Dos::FindFirst(InDir(dir, ProgramFile), Dos::Archive | Dos::ReadOnly, found);
+    return Dos::DosError == 0 ? found.Name.str() : std::string();
+}
+
+bool SameDir(std::string_view a, std::string_view b) {
+    const auto trimmed = [](std::string_view d) { return d.ends_with('\\') ? d.substr(0, d.size() - 1) : d; };
+    a = trimmed(a);
+    b = trimmed(b);
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Rtl::UpCase(a[i]) != Rtl::UpCase(b[i])) return false;
+    return true;
+}
+
+// The KORVEL this installer came with: its data directory (ParamStr(0)'s)
+// and the program beside the data, or in an installed tree in BIN beside
+// SHARE\KORVEL. False when there is none.
+bool OwnDistribution() {
+    std::string data = Rtl::ParamStr(0);
+    const std::size_t slash = data.rfind('\\');
+    if (slash == std::string::npos) return false;
+    data.resize(slash);
+    constexpr std::string_view Tree = "\\SHARE\\KORVEL";
+    const bool in_tree = data.size() > Tree.size() && SameDir(std::string_view(data).substr(data.size() - Tree.size()), Tree);
+    std::string program = data;
+    if (in_tree && ProgramIn(data).empty()) program = data.substr(0, data.size() - Tree.size()) + "\\BIN";
+    if (ProgramIn(program).empty()) return false;
+    SourceDir = data;
+    ProgramDir = program;
+    return true;
 }
 
 // One file of the copy: its line, then why it failed when it did.
-void CopyOne(std::string_view name, std::string_view destination, int& copied) {
+bool CopyOne(Dos::CopyBatch& copies, std::string_view from, std::string_view name, std::int16_t& error) {
     Crt::WriteLn(std::string(1, InstallDrive) + ":" + std::string(name));
-    const std::int16_t error = Dos::CopyFile(InDir(SourceDir, name), InDir(destination, name));
-    if (error == 0) ++copied;
-    else Crt::WriteLn("  not copied (DOS error " + Rtl::Str(error) + ")");
+    error = copies.Add(InDir(from, name), InDir(HD_DirStr.view(), name));
+    if (error == 0) return true;
+    Crt::WriteLn("  not copied (DOS error " + Rtl::Str(error) + ")");
+    FailedFile = name;
+    return false;
+}
+
+std::string Reason(std::int16_t error) {
+    switch (error) {
+        case Rtl::FileNotFound: return "file not found";
+        case Rtl::PathNotFound: return "path not found";
+        case Rtl::AccessDenied: return "access denied";
+        case Rtl::WriteFault: return "disk full";
+        default: return "disk error";
+    }
 }
 
 }  // namespace
@@ -146,7 +224,7 @@ void Nomenclature(std::int16_t n) {
 void MakeSelection() {
     HD_DirStr = Suggestion;
     for (;;) {
-        const char ch = Rtl::UpCase(Crt::ReadKey());
+        const char ch = Rtl::UpCase(WaitAndReadKey());
         if (ch == 0) {
             const char scan = Crt::ReadKey();
             if (scan == 0x48 || scan == 0x50) {  // Up, Down
@@ -203,6 +281,9 @@ void MakeNewSubDir() {
 }
 
 void XfrFiles() {
+    if (!HasSource) ErrorBox(3, 0);
+    // Installing a directory onto itself would copy nothing.
+    if (SameDir(SourceDir, HD_DirStr.view()) || SameDir(ProgramDir, HD_DirStr.view())) ErrorBox(11, 0);
     MaxWin();
     Crt::TextBackground(Black);
     Crt::ClrScr();
@@ -211,13 +292,30 @@ void XfrFiles() {
     Dos::SearchRec found;
     Dos::FindFirst(InDir(SourceDir, "*.*"), Dos::Archive | Dos::ReadOnly, found);
     if (Dos::DosError != 0 && Dos::DosError != 18) ErrorBox(3, 0);
+    // Every file is copied beside its target first and all are put in
+    // place at the end: a copy that fails leaves the old files as they were.
+    Dos::CopyBatch copies;
     int copied = 0;
-    for (; Dos::DosError == 0; Dos::FindNext(found)) CopyOne(found.Name.view(), HD_DirStr.view(), copied);
-    Crt::WriteLn(Rtl::Str(copied, 9) + " file(s) copied");
+    std::int16_t error = 0;
+    for (; Dos::DosError == 0; Dos::FindNext(found)) {
+        if (!CopyOne(copies, SourceDir, found.Name.view(), error)) break;
+        ++copied;
+        LeaveIfAsked();
+    }
+    if (error == 0 && !SameDir(ProgramDir, SourceDir)) {
+        if (CopyOne(copies, ProgramDir, ProgramIn(ProgramDir), error)) ++copied;
+        LeaveIfAsked();
+    }
+    if (error == 0) {
+        error = copies.PutInPlace();
+        if (error != 0) FailedFile = "*.*";
+    }
+    if (error == 0) Crt::WriteLn(Rtl::Str(copied, 9) + " file(s) copied");
     Crt::Delay(1500);
     Crt::TextBackground(Yellow);
     MaxWin();
     MakeBkGnd();
+    if (error != 0) ErrorBox(10, error);
 }
 
 void MoveToDestinationDrive_Directory() {
@@ -265,6 +363,11 @@ void ErrorBox(std::int16_t WhereAt, std::int16_t IoR) {
             WriteAt(10, 3, "drive.  " + Rtl::Str(IoR));
             break;
         case 9: Crt::Write("Unable to change to Directory  " + Rtl::Str(IoR)); break;
+        case 10:
+            Crt::Write("Aborting: Unable to copy " + FailedFile);
+            WriteAt(10, 3, "DOS error " + Rtl::Str(IoR) + ": " + Reason(IoR) + ".");
+            break;
+        case 11: Crt::Write("Aborting: Destination is the source."); break;
         default: break;
     }
     WriteAt(10, 4, "( any key to EXIT program )");
@@ -272,7 +375,8 @@ void ErrorBox(std::int16_t WhereAt, std::int16_t IoR) {
     MaxWin();
     Crt::TextBackground(Black);
     Crt::ClrScr();
-    Rtl::Halt(0);
+    // The original's aborts end with 0; a copy that failed installed nothing.
+    Rtl::Halt(WhereAt >= 10 ? NotInstalled : 0);
 }
 
 void Main() {
@@ -288,6 +392,11 @@ void Main() {
     }
     if (InstallDrive >= 'A' && InstallDrive <= 'Z') Dos::GetDir(static_cast<std::uint8_t>(InstallDrive - 'A' + 1), SourceDir);
     else SourceDir = std::string(1, InstallDrive) + ":\\";  // no drive: the copy cannot start
+    ProgramDir = SourceDir;
+    // A directory without KORVEL is no distribution: without a DRIVE the
+    // installer copies the KORVEL it came with instead, never the directory
+    // it happens to be started in.
+    HasSource = !ProgramIn(SourceDir).empty() || (ParmStr.empty() && OwnDistribution());
     Nomenclature(0);
     MakeSelection();
     IsHDSelectionGood();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LogCsv: a measurement log (korvel --log) read back: the rows' times, peak
 // frequencies, S/N and sources. A row cut short or damaged is skipped and
 // noted; a file that is no log, or has no row, is refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plot: a measurement log as one picture: S/N above, peak frequency below,
 // both against UTC, with hour marks and the date.
 #pragma once

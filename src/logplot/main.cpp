@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvel-logplot LOG.csv OUT.png: a measurement log of korvel --log as one
 // picture, S/N and peak frequency against UTC.
 #include <cstdio>

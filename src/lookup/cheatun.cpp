@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cheatun: the lookup dialog, its pattern, the list searches and the slots.
 #include "lookup/cheatun.h"
 

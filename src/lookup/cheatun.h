@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cheatun: the partial call lookup. The operator types the fragments of a
 // call sign copied off the air; every call sign of the station list holding
 // all of them is listed, the stations already worked in another colour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ltd2png: every record is checked before it is used, so that a damaged or
 // cut store is said as such and what came before it is still shown.
 #include "ltd2png/LongTermFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ltd2png: reads lngtrm01.ltd back: the header records as the top panel,
 // then every strip record after it, each decoded from the image at its start.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvel-ltd2png: a long-term store (lngtrm01.ltd) put together as one tall
 // picture, the top panel first, then every stored strip in file order.
 #include <cstdio>

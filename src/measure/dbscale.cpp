@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dbscale: what the operator sees of the S/N figure and does with it. The
 // readout and the history trace follow every waterfall line (here); the S/N
 // task is a small modal menu run with capture stopped (dbscaleTask.cpp);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dbscale: the S/N readout with its peak hold and history trace, the S/N
 // task menu (Peak, Average, Normal, BndLimit, Exit), and the band-limit
 // lines with the pointer frequency readouts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dbscale's own drawing helpers, shared by its readout (dbscale.cpp), its
 // task (dbscaleTask.cpp) and its band-limit lines (dbscaleLines.cpp).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dbscale's band-limit lines over the waterfall, with the frequency and
 // offset readouts of a click: the lines are taken off around every change
 // of the picture under them and put back after.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dbscale's S/N task: the small modal menu (Peak, Average, Normal,
 // BndLimit, Exit) run with capture stopped, and the Average range chosen by
 // keys or by a drag.

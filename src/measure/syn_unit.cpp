@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // syn_unit: the gate's counters and its set-up window.
 #include "measure/syn_unit.h"
 

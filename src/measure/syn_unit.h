@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // syn_unit: the synchronous gate. The waterfall records only the listening
 // periods of a scheduled contact: open for openval sample blocks, closed for
 // closeval, and so on, from the moment the set-up window is confirmed.

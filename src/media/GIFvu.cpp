@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIFvu: the viewer: the decoded picture with its blinking waiting line, or
 // the error screen, each until a key or a click.
 #include "media/GIFvu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIFvu: the picture viewer the file browser opens.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SoundRec: the ring is one binary file of whole 4096-byte blocks whose
 // position is the write position; an export copies blocks from it in age
 // order into a new WAV file and puts the position back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SoundRec: the record ring Buffer.DAT, which keeps the last 271 blocks of
 // raw receiver audio while recording is on, and its export as a WAV file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WAVGIF: the browser's page, its two lists and the selection by keys and
 // clicks. Playback is in WAVplay.cpp.
 #include "media/WAVGIF.h"

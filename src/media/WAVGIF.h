@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WAVGIF: the file browser. Lists the pictures and recordings of the current
 // directory side by side, shows a picture, or plays a recording back
 // through the waterfall.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WAVGIF: playback. A recording's bytes go block by block through the same
 // window, transform and auto-colour line as live audio, as fast as they can
 // be computed; nothing is sent to the sound card.

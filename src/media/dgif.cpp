@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dgif: the decoder. Every read of the file and of the code stream is
 // bounded by what was actually read: a file that ends early, a stream too
 // long for the two buffers and a runaway string end the picture where it is.

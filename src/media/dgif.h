@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dgif: the GIF87a decoder. It reads the file in 64,000-byte records,
 // collects the whole code stream in memory, then decodes it and draws each
 // pixel with its colour index.

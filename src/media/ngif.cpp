@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ngif: the screen save. The picture is read pixel by pixel from the active
 // page while the encoder runs, so the bytes written follow from the screen
 // and from the fixed choices below (16-colour table, no interlace, a 5003-slot

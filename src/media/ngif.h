@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ngif: the screen save: the name prompt and the GIF87a writer with its LZW
 // compressor.
 #pragma once

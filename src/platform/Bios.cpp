@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BIOS data area's video fields follow the graphics library's mode; the
 // text screen is the terminal, kept at 80 x 25 as the program expects.
 #include "platform/Bios.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard side of Crt: key tests and reads are polls, so that waiting
 // loops move the sim clock and keep the window served.
 #include "platform/Crt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crt: the text screen. With a backend that shows the machine's own text
 // screen (the terminal backend) every operation goes to its cells. Else the
 // screen is the terminal itself: the operations become ANSI sequences, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dos: drives as the program sees them: free space and current directory.
 #include <sys/statvfs.h>
 

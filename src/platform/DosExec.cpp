@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dos: running another program. It gets an argument vector, never a shell;
 // the machine's own programs stand in for DOS ones installed by path.
 #include <signal.h>

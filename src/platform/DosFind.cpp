@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dos: directory search with DOS wildcard patterns, 8.3 style: the name and
 // the extension (after the last '.') are matched each on its own; '?' is
 // any one character or none at the end, '*' the rest of the field. Host

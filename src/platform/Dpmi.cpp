@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conventional memory: one megabyte, handed out first fit in paragraphs
 // between the end of the "DOS" area and the 640 KB line.
 #include "platform/Dpmi.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graph: start-up, modes, results, pages and viewports.
 #include "platform/Graph.h"
 

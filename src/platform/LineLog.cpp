@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's lines reach the measurement log here, stamped with the
 // machine's clock, the pass and the source.
 #include "platform/LineLog.h"

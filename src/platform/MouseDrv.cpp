@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse driver: a show count, a position kept within limits, buttons, a
 // graphics pointer shape and the page it is drawn on.
 #include "platform/MouseDrv.h"

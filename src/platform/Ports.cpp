@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // I/O ports: the sound card and the DMA controller; nothing else is fitted.
 #include "platform/Ports.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rtl: the program end. Halt and RunError leave the program body by an
 // exception that RunProgram catches; the exit chain then runs as the
 // original run time ran it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rtl: text and untyped files through the machine's drives, with the run
 // time's I/O checking: an error is kept until IOResult reads it, and while
 // it is kept every further file operation does nothing.
@@ -54,19 +55,6 @@ std::string ParentOf(const std::string& host) {
     return slash == 0 ? "/" : host.substr(0, slash);
 }
 
-// The DOS error an open, create or delete failure gave.
-std::int16_t ErrorOf(int err, const std::string& host) {
-    switch (err) {
-        case ENOENT: return IsDirectory(ParentOf(host)) ? FileNotFound : PathNotFound;
-        case ENOTDIR:
-        case ENAMETOOLONG:
-        case ELOOP: return PathNotFound;
-        case EMFILE:
-        case ENFILE: return TooManyOpenFiles;
-        default: return AccessDenied;  // EACCES, EPERM, EROFS, EISDIR, ...
-    }
-}
-
 std::string Host(const std::string& dos_name) {
     return Drives::HostPath(dos_name);
 }
@@ -80,7 +68,7 @@ FileHandle Open(const std::string& dos_name, const char* mode, std::int16_t& err
     }
     int err = 0;
     FileHandle f(OpenDiskFile(host, mode, err));
-    if (!f) error = ErrorOf(err, host);
+    if (!f) error = DosErrorOf(err, host);
     return f;
 }
 
@@ -102,7 +90,7 @@ FileHandle OpenWhole(F& f, std::int16_t& error) {
     }
     int err = 0;
     FileHandle handle(OpenBeside(host, f.replacing, err));
-    if (!handle) error = ErrorOf(err, host);
+    if (!handle) error = DosErrorOf(err, host);
     return handle;
 }
 
@@ -132,7 +120,7 @@ void EraseFile(F& f) {
         const std::string host = Host(f.name);
         if (host.empty()) Fail(PathNotFound);
         else if (IsDirectory(host)) Fail(AccessDenied);
-        else if (unlink(host.c_str()) != 0) Fail(ErrorOf(errno, host));
+        else if (unlink(host.c_str()) != 0) Fail(DosErrorOf(errno, host));
     }
     Check();
 }
@@ -168,6 +156,23 @@ bool OpenText(TextFile& f, const char* stdio_mode, FileMode mode) {
 }
 
 }  // namespace
+
+std::int16_t DosErrorOf(int err, const std::string& host) {
+    switch (err) {
+        case ENOENT: return IsDirectory(ParentOf(host)) ? FileNotFound : PathNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return PathNotFound;
+        case EMFILE:
+        case ENFILE: return TooManyOpenFiles;
+        // The disk is full (or the file may grow no further): what a write
+        // to a full disk gave under DOS.
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return WriteFault;
+        default: return AccessDenied;  // EACCES, EPERM, EROFS, EISDIR, ...
+    }
+}
 
 void FileCloser::operator()(std::FILE* f) const {
     if (f != nullptr) std::fclose(f);

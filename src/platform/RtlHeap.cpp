@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rtl: heap blocks. The machine's heap is counted so that MaxAvail answers
 // as the original's did and running out is run-time error 203.
 #include <new>

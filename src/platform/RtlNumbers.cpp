@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rtl: rounding and the conversions between numbers and text.
 #include <cfloat>
 #include <charconv>

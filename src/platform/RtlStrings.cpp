@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rtl: the string routines of the run time (Copy, Pos, UpCase).
 #include "platform/Rtl.h"
 

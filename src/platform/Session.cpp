@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's view of the machine's leave request.
 #include "platform/Session.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC speaker: tones go to the backend and into the tone log.
 #include "platform/Speaker.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DPMIMOUS: the driver hook. The real-mode translation of the shape call is
 // not needed: MouseDrv::SetGraphicsShape takes the masks as they are.
 #include "pointer/DPMIMOUS.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DPMIMOUS: the hook in front of the mouse driver. The virtual PC's driver
 // takes shape masks directly, so the hook only tells whether a driver is
 // there and keeps its place in the exit chain.

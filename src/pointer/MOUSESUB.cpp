@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MOUSESUB: the drawn pointer. The cell is kept as three images: the screen
 // under it, the screen mask (AND) and the pointer (OR), so that moving the
 // pointer costs three image puts.

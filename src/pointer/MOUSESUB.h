@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MOUSESUB: the pointer drawn into the graphics page by the program itself,
 // used when no mouse driver answers.
 #pragma once

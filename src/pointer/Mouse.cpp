@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse: the pointer through the mouse driver, or drawn by the program
 // itself (MOUSESUB) when no driver answers.
 #include "pointer/Mouse.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse: the pointer state and the routines every part of the program uses
 // to show, hide, read, confine, shape and move the pointer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // f: the main program. Start-up in the order the modules depend on each
 // other, the run loop (one pass per captured half of the DMA ring), the
 // operator commands and both ways out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // f: the KORVEL program: start-up, the run loop, operator commands and the
 // orderly and error shutdown.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // f: CONFIG.KVL as the running program reads it at start-up and after the
 // setup menu, and writes it at the end.
 #include <array>

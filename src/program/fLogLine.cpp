@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // f: the readouts of a waterfall line handed to the measurement log as the
 // line is drawn, live or in playback.
 #include <numbers>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Varibl: the start values of the shared state, set once at start-up before
 // anything else runs.
 #include "state/Varibl.h"

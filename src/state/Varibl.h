@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Varibl: the program-wide state every module reads and writes directly.
 //
 // `timezone` clashes with the C library's global of that name: write it as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Astronomy tests: the machine's clock set to a chosen local moment, the
 // five Moon steps run as the run loop runs them, and the independent
 // ephemeris (PyEphem, Debian's python3-ephem).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixed sky object: the clock's Julian date, sidereal time, the azimuth
 // by quadrant, the station's longitude sign, the panel's texts, and numbers
 // at the zenith and the poles; the conversion checked against PyEphem.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The local clock made UT: the hour's carry into day, month and year, in
 // both directions, across month ends of normal and leap years.
 #include <gtest/gtest.h>

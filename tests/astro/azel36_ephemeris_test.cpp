@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Moon against an independent ephemeris (PyEphem, Debian's
 // python3-ephem): elevation and azimuth for a table of dates, stations and
 // clock offsets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run loop's Az/El panel with a station: over a minute change the five
 // steps run a pass each and the panel, with the controller readout, shows
 // the Moon where the independent ephemeris has it; with the object chosen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Moon's helpers, texts and steps: day numbers, rounding to whole
 // degrees, the quadrants, the controller value, the refraction window, the
 // UT date across local midnight, and numbers where a quotient has no value.

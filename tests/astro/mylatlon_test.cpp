@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Station location texts and grid squares, and the controller readout.
 #include <gtest/gtest.h>
 

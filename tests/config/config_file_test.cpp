@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CONFIG.KVL: the default file, the main loader's conversions and one-way
 // flags, both writers, hostile files, and a writer killed mid-way.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help rows of KVL.HLP: the "|" split, the 45-character cut, short,
 // missing and hostile files, and the copy beside the program.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The setup menu driven as the operator drives it: the field order, what
 // typing and leaving a field does, the level buttons, the save question and
 // its warning, and the help box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selection box and the measuring box, driven with the pointer as the
 // operator would: when a drag makes a box, its corners and save request,
 // and the picture under it coming back exactly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run screen's header: buttons, scales, captions and readouts where the
 // layout puts them, alike on both pages.
 #include <gtest/gtest.h>

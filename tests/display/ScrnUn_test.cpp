@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run screen's pointer handler: the header hit map, a click served
 // whole by keycombo, and the keyboard flush.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Az/El panel's colours on the setup page: the palette strip, the
 // preview, the field list, and the clicks and keys that change the colours.
 #include <gtest/gtest.h>

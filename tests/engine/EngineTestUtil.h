@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine tests: a transformed frame written bin by bin, and the graphics
 // pages in memory for reading back one waterfall row.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transform against FFTW, and the layout of its output for simple frames.
 #include "engine/FFTLIB.h"
 

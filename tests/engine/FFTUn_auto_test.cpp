@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Auto colour: the running sums, the percentile thresholds and their colours,
 // the line rate, and the sort beneath them.
 #include <gtest/gtest.h>

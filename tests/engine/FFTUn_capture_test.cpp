@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Capture: finding the card, the DMA set-up and its failures, the wait for a
 // half of the ring with the load it reports, the copy into the frame, and
 // the interval timer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual-colour waterfall line: colour table, pixel mapping, wide-band
 // pairing, the peak with band limits and gate, and the gain steps.
 #include <gtest/gtest.h>

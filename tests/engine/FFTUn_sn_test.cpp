@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // S/N of a line: the peak against the mean of the bins 50 to 75 away from it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' sample factors and the display magnitude.
 #include "engine/Spec.h"
 

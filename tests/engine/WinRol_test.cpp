@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pages and scrolling: the strip copies and flips of the run loop's last
 // steps, the rows they carry, and the screen clear.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long-term store: the records it writes while the waterfall fills and
 // scrolls, read back and compared with the lines that were drawn.
 #include <gtest/gtest.h>

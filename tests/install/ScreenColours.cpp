@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SGR parameters to DOS colours: ANSI numbers red 1 / blue 4 swap places
 // with the PC's blue 1 / red 4, and so do yellow 3 / cyan 6.
 #include "ScreenColours.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ScreenColours: the colours of a screen that tmux captured with its SGR
 // sequences, cell by cell, as DOS colour numbers.
 #pragma once

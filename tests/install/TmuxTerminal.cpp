@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tmux driven through its command line: new-session for the terminal,
 // send-keys for the keyboard, capture-pane for the screen.
 #include "TmuxTerminal.h"
@@ -13,15 +14,17 @@ namespace korvel_test {
 
 TmuxTerminal::TmuxTerminal(const std::filesystem::path& work, const std::string& program,
                            const std::vector<std::string>& args, const std::filesystem::path& dir,
-                           const std::string& term, int columns, int rows)
-    : socket_(work / "tmux.sock"), exit_file_(work / "exit-code") {
+                           const std::string& term, int columns, int rows, const std::string& setup)
+    : socket_(work / "tmux.sock"), exit_file_(work / "exit-code"), modes_before_(work / "modes-before"),
+      modes_after_(work / "modes-after") {
     const std::filesystem::path conf = work / "tmux.conf";
     std::ofstream(conf) << "set -g default-terminal " << term << "\nset -g status off\nset -g remain-on-exit on\n";
-    // The shell only records the exit code; the program gets its own argument vector.
+    // The shell records the terminal's modes around the program and its
+    // exit code; the program gets its own argument vector.
+    const std::string script = "stty -a > " + modes_before_.string() + "; " + setup + "\n\"$0\" \"$@\"; code=$?; stty -a > " +
+                               modes_after_.string() + "; echo $code > " + exit_file_.string();
     std::vector<std::string> start = {"-f", conf.string(), "new-session", "-d", "-x", std::to_string(columns), "-y",
-                                      std::to_string(rows),
-                                      "-c", dir.string(), "sh", "-c", "\"$0\" \"$@\"; echo $? > " + exit_file_.string(),
-                                      program};
+                                      std::to_string(rows), "-c", dir.string(), "sh", "-c", script, program};
     start.insert(start.end(), args.begin(), args.end());
     Tmux(start);
 }
@@ -47,10 +50,10 @@ void TmuxTerminal::Keys(const std::vector<std::string>& keys) {
 }
 
 void TmuxTerminal::Type(const std::string& text) {
-    for (char c : text) {
-        Tmux({"send-keys", "-t", "0", "-l", std::string(1, c)});
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    }
+    // Plain characters in one go: the program takes them from its key
+    // buffer one at a time, as from a fast typist.
+    Tmux({"send-keys", "-t", "0", "-l", text});
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
 }
 
 std::vector<std::string> TmuxTerminal::Screen(bool colours) const {
@@ -86,6 +89,24 @@ std::optional<int> TmuxTerminal::ExitCode(std::chrono::milliseconds limit) const
         if (std::chrono::steady_clock::now() > end) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+int TmuxTerminal::ProgramPid() const {
+    // The pane runs the shell; the program is its one child.
+    const std::string shell = Tmux({"display-message", "-p", "-t", "0", "#{pane_pid}"});
+    const int shell_pid = std::stoi(shell);
+    std::ifstream children("/proc/" + std::to_string(shell_pid) + "/task/" + std::to_string(shell_pid) + "/children");
+    int pid = 0;
+    children >> pid;
+    return pid;
+}
+
+std::pair<std::string, std::string> TmuxTerminal::Modes() const {
+    const auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    return {read(modes_before_), read(modes_after_)};
 }
 
 std::string Joined(const std::vector<std::string>& rows) {

@@ -1,12 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installer as a user meets it: started in a terminal, keys typed, the
 // screen read back, the files looked at afterwards.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +42,15 @@ std::string ReadAll(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Every file of a directory, hidden ones too, with its bytes and mode.
+std::map<std::string, std::pair<std::string, fs::perms>> Files(const fs::path& dir) {
+    std::map<std::string, std::pair<std::string, fs::perms>> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        files[e.path().filename().string()] = {ReadAll(e.path()), e.status().permissions()};
+    return files;
+}
+
 // A key for tmux, or text typed a character at a time.
 struct Input {
     bool typed;
@@ -59,11 +71,21 @@ protected:
         std::ofstream(dist / "EME.WS") << "K1ABC     \r\n";
     }
 
+    // On the sim clock the installer's pauses take no time; `clock` "real"
+    // for a test that reads a screen shown only during a pause. `setup` runs
+    // in the shell first.
     std::unique_ptr<TmuxTerminal> Start(const std::vector<std::string>& extra, const fs::path& cwd,
-                                        const std::string& term = "screen-256color") {
-        std::vector<std::string> args = {"--drive", "C=" + home.string(), "--drive", "D=" + d.string()};
+                                        const std::string& term = "screen-256color", const std::string& clock = "sim",
+                                        const std::string& setup = "") {
+        std::vector<std::string> args = {"--clock", clock, "--drive", "C=" + home.string(), "--drive", "D=" + d.string()};
         args.insert(args.end(), extra.begin(), extra.end());
-        return std::make_unique<TmuxTerminal>(root.Path(), KORVEL_INSTALL_BINARY, args, cwd, term);
+        return std::make_unique<TmuxTerminal>(root.Path(), KORVEL_INSTALL_BINARY, args, cwd, term, 80, 25, setup);
+    }
+
+    // A copy of the distribution in `dir`.
+    void CopyDistTo(const fs::path& dir) {
+        fs::create_directories(dir);
+        for (const auto& e : fs::directory_iterator(dist)) fs::copy_file(e.path(), dir / e.path().filename());
     }
 
     static void Give(TmuxTerminal& t, const std::vector<Input>& inputs) {
@@ -222,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InstallTest, TheCopyScrollsALinePerFile) {
     for (int i = 1; i <= 30; ++i) std::ofstream(dist / ("F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".TXT")) << i;
-    auto t = Start({}, dist);
+    auto t = Start({}, dist, "screen-256color", "real");
     t->WaitFor("F3 to abort installation");
     t->Keys({"Enter"});
     // 33 files in name order and the count: the first ten lines have
@@ -244,7 +266,8 @@ TEST(InstallFromTheBuild, TheInstalledKorvelRuns) {
     fs::create_directories(home);
     // Started in the distribution directory, which is drive D:.
     TmuxTerminal t(root.Path(), KORVEL_INSTALL_BINARY,
-                   {"--drive", "C=" + home.string(), "--drive", std::string("D=") + KORVEL_DIST_DIR}, KORVEL_DIST_DIR);
+                   {"--clock", "sim", "--drive", "C=" + home.string(), "--drive", std::string("D=") + KORVEL_DIST_DIR},
+                   KORVEL_DIST_DIR);
     t.WaitFor("F3 to abort installation");
     t.Keys({"Enter"});
     t.WaitFor("anykey to EXIT install", std::chrono::seconds(15));
@@ -306,30 +329,56 @@ INSTANTIATE_TEST_SUITE_P(
         AbortCase{"MissingSourceDrive", {"q"}, {Key("Enter")}, "Aborting: Unable to xfr files.", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A drive that is there but has less than 200,000 bytes free: a 64 KiB
-// memory file system, where the machine may mount one (as root).
+// A small disk for a drive: a memory file system of the given size where
+// the machine may mount one (as root), or for anyone the same seen through
+// the installer's eyes: its free-space query answered by a preloaded
+// library, and a file size limit that fails a larger file's writes.
+enum class SmallDisk { MemoryFileSystem, Simulated };
+
 class TinyDrive {
 public:
-    explicit TinyDrive(const fs::path& dir) : dir_(dir) {
+    TinyDrive(const fs::path& dir, SmallDisk kind, int size_kib) : dir_(dir) {
         fs::create_directories(dir);
-        mounted_ = mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (kind == SmallDisk::Simulated) {
+            // Written past the limit, a file fails with EFBIG rather than a kill.
+            setup_ = "trap '' XFSZ; ulimit -f " + std::to_string(size_kib * 2) + "; export LD_PRELOAD=" KORVEL_SMALL_DISK
+                     " KORVEL_TEST_SMALL_DIR='" + dir.string() + "' KORVEL_TEST_SMALL_BYTES=" +
+                     std::to_string(size_kib * 1024) +
+                     // A sanitizer run: its library need not come first.
+                     " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"";
+            usable_ = true;
+        } else {
+            mounted_ = usable_ = mount("tmpfs", dir.c_str(), "tmpfs", 0, ("size=" + std::to_string(size_kib) + "k").c_str()) == 0;
+        }
     }
     ~TinyDrive() {
         if (mounted_) umount(dir_.c_str());
     }
     TinyDrive(const TinyDrive&) = delete;
     TinyDrive& operator=(const TinyDrive&) = delete;
-    bool Mounted() const { return mounted_; }
+    bool Usable() const { return usable_; }
+    const std::string& Setup() const { return setup_; }
 
 private:
     fs::path dir_;
-    bool mounted_ = false;
+    std::string setup_;
+    bool mounted_ = false, usable_ = false;
 };
 
-TEST_F(InstallTest, ADriveWithLittleFreeSpaceIsNotReady) {
-    TinyDrive tiny(root.Path() / "tiny");
-    if (!tiny.Mounted()) GTEST_SKIP() << "no permission to mount a small file system";
-    auto t = Start({"--drive", "E=" + (root.Path() / "tiny").string()}, dist);
+class SmallDisks : public InstallTest, public ::testing::WithParamInterface<SmallDisk> {
+protected:
+    // Drive E: on a small disk; skips where it cannot be made.
+    std::unique_ptr<TmuxTerminal> StartOnSmallDisk(int size_kib) {
+        tiny_ = std::make_unique<TinyDrive>(root.Path() / "tiny", GetParam(), size_kib);
+        if (!tiny_->Usable()) return nullptr;
+        return Start({"--drive", "E=" + (root.Path() / "tiny").string()}, dist, "screen-256color", "sim", tiny_->Setup());
+    }
+    std::unique_ptr<TinyDrive> tiny_;
+};
+
+TEST_P(SmallDisks, ADriveWithLittleFreeSpaceIsNotReady) {
+    auto t = StartOnSmallDisk(64);
+    if (!t) GTEST_SKIP() << "no permission to mount a small file system";
     t->WaitFor("F3 to abort installation");
     t->Keys({"Down"});
     t->Type("E:\\EME");
@@ -339,6 +388,162 @@ TEST_F(InstallTest, ADriveWithLittleFreeSpaceIsNotReady) {
     t->Keys({"x"});
     EXPECT_EQ(t->ExitCode(), 0);
     EXPECT_FALSE(fs::exists(root.Path() / "tiny" / "EME"));
+}
+
+// A disk that passes the 200,000-byte check and then fills: the installer
+// names the file and why, installs nothing and leaves the old files, a
+// program among them, as they were.
+TEST_P(SmallDisks, ACopyThatRunsOutOfSpaceAbortsAndLeavesTheOldFilesAsTheyWere) {
+    // Two files that fit come first (files go in name order), then one that does not.
+    std::ofstream(dist / "OVER.DAT") << std::string(300000, 'o');
+    for (const bool reinstall : {false, true}) {
+        SCOPED_TRACE(reinstall ? "over an existing KORVEL4" : "a first install");
+        const fs::path target = root.Path() / "tiny" / "KORVEL4";
+        auto t = StartOnSmallDisk(256);
+        if (!t) GTEST_SKIP() << "no permission to mount a small file system";
+        if (reinstall) {
+            fs::create_directories(target);
+            std::ofstream(target / "korvel") << "#!/bin/sh\necho the old korvel\n";
+            fs::permissions(target / "korvel", fs::perms::owner_all);
+            std::ofstream(target / "EME.WS") << "an old list\r\n";
+            std::ofstream(target / "OLD.TXT") << "kept";
+        }
+        const auto before = Files(target);
+        t->WaitFor("F3 to abort installation");
+        t->Keys({"Down"});
+        t->Type("E:\\KORVEL4");
+        t->Keys({"Enter"});
+        const std::vector<std::string> rows = t->WaitFor("Aborting: Unable to copy");
+        EXPECT_NE(rows[11].find("║          Aborting: Unable to copy OVER.DAT"), std::string::npos) << Joined(rows);
+        EXPECT_NE(rows[12].find("║          DOS error 101: disk full."), std::string::npos) << Joined(rows);
+        EXPECT_EQ(Joined(rows).find("Installation complete"), std::string::npos);
+        t->Keys({"x"});
+        EXPECT_EQ(t->ExitCode(), 3);
+        EXPECT_EQ(Files(target), before) << "a file changed, or a copy was left";
+        t.reset();
+        tiny_.reset();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Installer, SmallDisks, ::testing::Values(SmallDisk::MemoryFileSystem, SmallDisk::Simulated),
+                         [](const auto& info) {
+                             return std::string(info.param == SmallDisk::Simulated ? "Simulated" : "MemoryFileSystem");
+                         });
+
+TEST_F(InstallTest, ADirectoryInstalledOntoItselfIsRefused) {
+    CopyDistTo(home / "KORVEL4");
+    const auto before = Files(home / "KORVEL4");
+    auto t = Start({}, home / "KORVEL4");
+    t->WaitFor("F3 to abort installation");
+    t->Keys({"Enter"});
+    const std::vector<std::string> rows = t->WaitFor("Aborting: Destination is the source.");
+    EXPECT_NE(rows[11].find("║          Aborting: Destination is the source."), std::string::npos) << Joined(rows);
+    t->Keys({"x"});
+    EXPECT_EQ(t->ExitCode(), 3);
+    EXPECT_EQ(Files(home / "KORVEL4"), before);
+}
+
+// ------------------------------------------------------------------ the source
+
+// Started where there is no KORVEL (a home directory), the installer copies
+// the KORVEL it came with: this build's bin/korvel and share/korvel/.
+TEST_F(InstallTest, StartedInAnUnrelatedDirectoryItCopiesTheKorvelItCameWith) {
+    std::ofstream(elsewhere / "notes.txt") << "mine";
+    std::ofstream(elsewhere / "photo.jpg") << "also mine";
+    auto t = Start({}, elsewhere);
+    t->WaitFor("F3 to abort installation");
+    t->Keys({"Enter"});
+    t->WaitFor("anykey to EXIT install");
+    t->Keys({"x"});
+    ASSERT_EQ(t->ExitCode(), 0);
+    const fs::path target = home / "KORVEL4";
+    const fs::path shared = fs::path(KORVEL_INSTALL_BINARY).parent_path().parent_path() / "share" / "korvel";
+    std::map<std::string, fs::path> expected = {{"korvel", KORVEL_BINARY}};
+    for (const auto& e : fs::directory_iterator(shared)) expected[e.path().filename().string()] = e.path();
+    std::vector<std::string> names, expected_names;
+    for (const auto& [name, file] : Files(target)) names.push_back(name);
+    for (const auto& [name, source] : expected) {
+        expected_names.push_back(name);
+        EXPECT_TRUE(ReadAll(target / name) == ReadAll(source)) << name << " differs from " << source;
+    }
+    EXPECT_EQ(names, expected_names);
+    EXPECT_NE(fs::status(target / "korvel").permissions() & fs::perms::owner_exec, fs::perms::none);
+
+    // Named as the source drive, a directory without KORVEL is not copied.
+    auto again = Start({"--drive", "A=" + elsewhere.string(), "a"}, elsewhere);
+    again->WaitFor("F3 to abort installation");
+    again->Keys({"Down"});
+    again->Type("C:\\OTHER");
+    again->Keys({"Enter"});
+    again->WaitFor("Aborting: Unable to xfr files.");
+    again->Keys({"x"});
+    EXPECT_EQ(again->ExitCode(), 0);
+    EXPECT_TRUE(Files(home / "OTHER").empty());
+}
+
+// Started outside every drive, with C: given: the starting directory is the source.
+TEST_F(InstallTest, StartedOutsideEveryDriveTheCurrentDirectoryIsTheSource) {
+    const fs::path outside = root.Path() / "outside";
+    CopyDistTo(outside);
+    std::ofstream(outside / "EXTRA.TXT") << "from outside";
+    auto t = Start({}, outside);
+    t->WaitFor("F3 to abort installation");
+    t->Keys({"Enter"});
+    t->WaitFor("anykey to EXIT install");
+    t->Keys({"x"});
+    ASSERT_EQ(t->ExitCode(), 0);
+    ExpectInstalledIn(home / "KORVEL4");
+    EXPECT_EQ(ReadAll(home / "KORVEL4" / "EXTRA.TXT"), "from outside");
+}
+
+// ------------------------------------------------------------------ signals
+
+struct SignalCase {
+    const char* name;
+    int signal;  // 0: Ctrl-C typed
+    int times;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class Signals : public InstallTest, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(Signals, EndTheInstallerWithTheTerminalAsItWas) {
+    const SignalCase& c = GetParam();
+    auto t = Start({}, dist);
+    t->WaitFor("F3 to abort installation");
+    if (c.signal == 0) {
+        t->Keys({"C-c"});
+    } else {
+        const int pid = t->ProgramPid();
+        ASSERT_GT(pid, 0);
+        for (int i = 0; i < c.times; ++i) kill(pid, c.signal);
+    }
+    EXPECT_EQ(t->ExitCode(), 128 + (c.signal == 0 ? SIGINT : c.signal)) << t->History();
+    const auto [before, after] = t->Modes();
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(fs::exists(home / "KORVEL4"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Installer, Signals,
+                         ::testing::Values(SignalCase{"CtrlC", 0, 1}, SignalCase{"Term", SIGTERM, 1},
+                                           SignalCase{"Hup", SIGHUP, 1}, SignalCase{"TwoTerms", SIGTERM, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On the real clock the installer pauses after creating the directory; a
+// signal then ends it before anything is put in place.
+TEST_F(InstallTest, ASignalDuringTheCopyLeavesNoCopiedFile) {
+    auto t = Start({}, dist, "screen-256color", "real");
+    t->WaitFor("F3 to abort installation");
+    t->Keys({"Enter"});
+    t->WaitFor("New  directory  created");
+    kill(t->ProgramPid(), SIGTERM);
+    EXPECT_EQ(t->ExitCode(), 128 + SIGTERM);
+    EXPECT_TRUE(fs::is_directory(home / "KORVEL4"));
+    EXPECT_TRUE(Files(home / "KORVEL4").empty());
+    const auto [before, after] = t->Modes();
+    EXPECT_EQ(after, before);
 }
 
 // ------------------------------------------------------------------ command line
@@ -352,11 +557,13 @@ TEST(InstallCommandLine, OptionsAndTheNeedForATerminal) {
     };
     const Case cases[] = {
         {{"--version"}, 0, "install (KORVEL ", ""},
-        {{"--help"}, 0, "usage: install [--drive L=DIR]... [--help] [--version] [DRIVE]", ""},
+        {{"--help"}, 0, "usage: install [--drive L=DIR]... [--clock real|sim] [--help] [--version] [DRIVE]", ""},
         {{"--bogus"}, 2, "", "install: unknown option \"--bogus\" (install --help lists the options)"},
         {{"-a"}, 2, "", "install: unknown option \"-a\""},
         {{"--drive", "Q"}, 2, "", "install: bad value for --drive: \"Q\""},
         {{"--drive=C=/nonexistent/korvel"}, 2, "", "is not a directory"},
+        {{"--clock", "fast"}, 2, "", "install: bad value for --clock: \"fast\" (allowed: real or sim)"},
+        {{"--clock=sim", "--version"}, 0, "install (KORVEL ", ""},
         // Run from a pipe, as by a script: nothing to draw the screen on.
         {{"a"}, 1, "", "install: the text screen needs a terminal for standard input and output"},
     };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The call lookup: which call signs a pattern finds, the list readers on
 // hostile files, the slots and their colours, paging and the dialog's ways out.
 #include <gtest/gtest.h>

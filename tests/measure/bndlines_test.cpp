@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band-limit lines: where clicks put them, the band and the readouts
 // they give, and that they never go with the picture when it scrolls.
 #include <gtest/gtest.h>

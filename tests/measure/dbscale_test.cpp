@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The S/N readout and history trace, the S/N task's menu, choices and
 // ranges, and the mean's text.
 #include <gtest/gtest.h>

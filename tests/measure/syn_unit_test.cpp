@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The synchronous gate: its open/closed sequence, the set-up window's keys
 // and clicks, and its place in the run loop and the panel commands.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record ring and its WAV export: blocks in age order before and after
 // a wrap, the line mapping of a selection, the free-space rule, and files
 // that a failed or killed export leaves behind. Every WAV written is read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file browser: its columns, the keys and clicks of the selection, the
 // double-click window, playback and its ways out, damaged recordings, and
 // the run screen after it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoder and viewer: pictures written by giflib and by the screen save
 // are drawn exactly; files it cannot show give the error screen; broken and
 // oversized files end in a partial picture, and the run screen's mode comes

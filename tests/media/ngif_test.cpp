@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen save: every picture decodes with giflib to the screen it was
 // taken from, the bytes follow the fixed layout and code stream, the prompt
 // makes safe names, and a save that cannot be written leaves no file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A boot gives a fresh machine whatever the run before it left: the run
 // time, the text screen's flag and the graphics device start as at power-on.
 #include <gtest/gtest.h>

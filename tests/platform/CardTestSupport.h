@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the sound card's tests: the card driven through its ports as the
 // capture code drives it.
 #pragma once

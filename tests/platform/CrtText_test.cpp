@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crt: the text screen when standard output is not a terminal: the text
 // alone, in order, with nothing of the screen's control sequences.
 #include <gtest/gtest.h>

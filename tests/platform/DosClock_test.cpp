@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dos: the clock services over the machine's clock.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dos: running another program, and the installed stand-ins.
 #include <gtest/gtest.h>
 

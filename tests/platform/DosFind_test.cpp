@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dos: FindFirst/FindNext with DOS wildcard patterns.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conventional memory: where blocks land, and their handles.
 #include <gtest/gtest.h>
 

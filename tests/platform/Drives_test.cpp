@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives: drive letters over host directories and the DOS name mapping.
 #include <gtest/gtest.h>
 
@@ -127,6 +128,17 @@ TEST_F(DrivesTest, CIsTheHomeDirectoryByDefaultOrWhereKorvelStartedOutsideIt) {
     std::string dir;
     Dos::GetDir(0, dir);
     EXPECT_EQ(dir, "C:\\");
+}
+
+TEST_F(DrivesTest, StartedOutsideEveryDriveGivenTheStartingDirectoryIsADriveOfItsOwn) {
+    fs::current_path(top_);
+    Drives::Configure({{'C', c_.string()}, {'D', d_.string()}});
+    EXPECT_EQ(Drives::Root('C'), c_.string());
+    EXPECT_EQ(Drives::CurrentDrive(), 'Y');
+    std::string dir;
+    Dos::GetDir(0, dir);
+    EXPECT_EQ(dir, "Y:\\");
+    EXPECT_EQ(Drives::HostPath("CONFIG.KVL"), (top_ / "CONFIG.KVL").string());
 }
 
 TEST_F(DrivesTest, FreeSpaceOfADrive) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graph: every drawing primitive at extreme coordinates, in small and edge
 // viewports, with clipping on and off, in both modes: ink lands on the
 // screen of the active page only, and with clipping on inside the viewport

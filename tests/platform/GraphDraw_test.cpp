@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graph: viewports and clipping, lines and line styles, bars, rectangles,
 // filled polygons and ellipses.
 #include <string>

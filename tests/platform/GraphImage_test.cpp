@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graph: rectangle save and restore, and the PNG of the visual page.
 #include <string>
 #include <vector>

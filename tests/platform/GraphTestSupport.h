@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the graphics library's tests: a fresh 640 x 350 screen and a
 // look at the pages.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graph: text styles, justification and widths in both fonts.
 #include <algorithm>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graph: start-up, modes, results, font registration and the two pages.
 #include <array>
 #include <vector>

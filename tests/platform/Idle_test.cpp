@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waiting without cost: on the sim clock no host clock is read; on the real
 // clock an idle poll sleeps until something can happen and no longer.
 #include <gtest/gtest.h>

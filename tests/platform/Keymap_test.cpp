@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key map: every key the program's key tables name, by script name, and
 // the rest of the standard BIOS set.
 #include <gtest/gtest.h>

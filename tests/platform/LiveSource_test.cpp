@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Live capture: the card runs on the machine clock whatever the device does
 // (late, stalled, lost, drifting), and the machine's side: the device opened
 // at boot, --list-devices, and the line naming the source after a failure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine: polls and waits on the sim clock, the keyboard through Crt,
 // leave requests, and whole runs from the command line.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse driver: reset, counted show and hide, limits and clamping, the
 // button-count hook, and the pointer as the backends draw it.
 #include <gtest/gtest.h>

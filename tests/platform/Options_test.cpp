@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: every option's good values and every kind of bad one.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows a present converts and uploads: exactly those that changed.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's data directory: where it is looked for, and the DOS name
 // the program gets for it, inside a drive or on a letter of its own.
 #include <gtest/gtest.h>
@@ -32,7 +33,11 @@ TEST_F(ProgramDirTest, DosNameInsideADriveOrOnASpareLetter) {
     fs::create_directories(top_ / "c" / "share" / "korvel");
     fs::create_directories(top_ / "c" / "Long Name Dir");
     fs::create_directories(top_ / "elsewhere");
+    // Started on C:, so no letter goes to the starting directory.
+    const fs::path started_in = fs::current_path();
+    fs::current_path(top_ / "c");
     Drives::Configure({{'C', (top_ / "c").string()}, {'Y', (top_ / "elsewhere").string()}});
+    fs::current_path(started_in);
     EXPECT_EQ(Drives::DosDirectory((top_ / "c" / "share" / "korvel").string()), "C:\\SHARE\\KORVEL");
     EXPECT_EQ(Drives::DosDirectory((top_ / "c").string()), "C:");
     EXPECT_EQ(Drives::DosDirectory((top_ / "c" / "Long Name Dir").string()), "") << "no plain DOS name";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Echoed user text: what a terminal would act on is escaped, letters are not.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rtl: the exit chain, Halt, RunError and heap blocks.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rtl: text and untyped files, I/O checking and IOResult.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rtl: what a name can be made to point at. A FIFO or a device counts as a
 // file that cannot be opened, Rewrite never writes through a planted link,
 // and the hidden new files of a killed writer are removed at the next start.

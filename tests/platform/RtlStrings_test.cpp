@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rtl: length-prefixed strings and the string routines.
 #include <gtest/gtest.h>
 

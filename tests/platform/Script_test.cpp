@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input scripts: parsing into timed events, errors with line numbers, and
 // playing on the sim clock.
 #include <gtest/gtest.h>

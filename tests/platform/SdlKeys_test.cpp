@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host key events from the window to BIOS keystrokes: every key the run
 // screen and the dialogs act on, from the SDL event to the bytes ReadKey gives.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on SDL's dummy video driver: after presents that upload only
 // what changed it still shows exactly the visual page with the driver's
 // pointer, and a host event ends its wait at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound card seen through its ports, driven as the capture code drives it.
 #include <gtest/gtest.h>
 #include <sndfile.h>

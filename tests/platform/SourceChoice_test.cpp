@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The --source grammar, read in one place for the command line and the card.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card's audio sources on their own: pacing, the simulated receiver,
 // recordings, and the FIFO that carries a live device's samples.
 #include <fftw3.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker as the headless machine hears it: the tone log.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's text screen: Crt's window, wrapping and scrolling as the
 // PC's text screen did them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recording that ends: said once on standard error, and a headless batch
 // run with no limit of its own leaves in order after the last block.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawn pointer without a driver: its pixels follow the masks, and the
 // screen under it comes back when it is hidden or moved.
 #include <gtest/gtest.h>

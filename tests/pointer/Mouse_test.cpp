@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pointer through the driver: button counts, counted show and hide,
 // clamping, press recording, shapes, pages, and the exit chain.
 #include <gtest/gtest.h>

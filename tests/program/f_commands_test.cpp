@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operator commands: every key of the run screen and every panel code,
 // on a started program, and the small commands' edge cases.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the run loop's pass order and row advance, and both ways out.
 #include <fcntl.h>
 #include <unistd.h>

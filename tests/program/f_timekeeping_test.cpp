@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time keeping of the run loop: time marks and their spacing, the date
 // redrawn on a new hour, and the Az/El update spread over five passes.
 #include <gtest/gtest.h>

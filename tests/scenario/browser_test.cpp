@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file browser in the real program, run headless: F3 lists the run's
 // directory (a long host name under its short alias), Enter on a recording
 // plays it through the waterfall, F3 goes back to the list, Esc gives the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The call lookup in the real program, run headless: F, a fragment and
 // Enter list the matching calls of EME.WS, the worked ones in light cyan;
 // Esc gives the run screen back and the waterfall goes on.

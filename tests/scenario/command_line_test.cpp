@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line and scripts of the real program: what a mistake prints
 // and the exit code it ends with, the help, the version, and a window run
 // where there is no display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files under fixed names turned against the program: a FIFO or a device
 // where a file should be, a planted link, the hidden new file of a killed
 // save. The real program, headless, in a directory of its own.

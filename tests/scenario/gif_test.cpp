@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen save in the real program, run headless: F2, a typed name and
 // Enter write NAME.gif, which giflib reads back as the screen the operator
 // saw when pressing Enter, prompt included; Esc writes nothing; and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A leave request on every modal screen of the real program: the open
 // dialog closes the way its own cancel does and the program leaves in the
 // orderly way, settings written, without waiting for the backstop. Asked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvel-logplot on logs the real program wrote, and on logs it must refuse.
 #include <gtest/gtest.h>
 

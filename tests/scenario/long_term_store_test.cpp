@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long-term store in a scripted run: L starts it, a few hundred passes
 // later L (or the program's end) closes it, and the file read back shows
 // the observation the screen showed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement log (--log) of the real program: a row per waterfall line
 // with the readouts the screen shows, appended across runs, whole after a
 // kill, following playback, and a write failure that does not stop the run.

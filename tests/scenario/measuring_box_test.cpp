@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measuring box in the real program: after Ctrl-PrtSc each drag's
 // corners are read back from the readout's digits at the bottom left, while
 // the button is held and after release, for every direction of drag.

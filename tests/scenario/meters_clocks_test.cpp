@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meters, the clock, the date, the time marks and the Az/El panel of
 // the running program, looked at in snapshots taken around a change of
 // minute, as the operator would see them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording in scripted runs of the real program: R switches the ring on,
 // Buffer.DAT is there under its name all through the run, survives a kill,
 // and the next start creates it again.

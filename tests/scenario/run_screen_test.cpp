@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, run headless on the simulated receiver, looked at as
 // the operator would: the picture it leaves, its messages and exit code.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The setup menu in the real program, run headless: F1 opens the page, Tab
 // walks the fields, a grid square fills latitude and longitude, CUST
 // changes the Az/El colours and the preview, HELP shows the shipped help

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The S/N menu, an Average range and the band-limit lines, run headless on
 // the simulated receiver and looked at in snapshots as the operator sees them.
 #include <gtest/gtest.h>

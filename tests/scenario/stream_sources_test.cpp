@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio from SDR programs: the real program hearing a tone sent as UDP
 // datagrams, piped into standard input, or read from a raw PCM file, with
 // the measurement log saying what "Max Freq" read at each line.

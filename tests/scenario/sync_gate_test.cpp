@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The synchronous gate in the real program, run headless on the simulated
 // receiver: the set-up window filled by keys and by clicks, what it shows,
 // the screen under it, and a waterfall that grows only in open periods.

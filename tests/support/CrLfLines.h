@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text file as the program writes it, split into its CR LF lines.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recording as the WAV export writes it, for the browser's tests.
 #pragma once
 

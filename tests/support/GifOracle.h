@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIF files read and written by giflib, the independent implementation the
 // screen save and the viewer are checked against.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-test machine: booted in SetUp, shut down and cleaned in TearDown.
 #include "MachineFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MachineTest: a fresh machine for each test: headless, sim clock from a
 // fixed moment, a chosen audio source, the mouse driver present or not, and
 // a temporary current directory mapped as drive C:.

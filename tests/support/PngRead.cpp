@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libpng, expanded to 8-bit RGB whatever the file's colour type, then each
 // pixel matched against the standard palette.
 #include "PngRead.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a PNG snapshot back as colour numbers of the standard 16-colour
 // palette, one a pixel, so tests can look at the screen as the user saw it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program modules put back to their start values, and the program run
 // as a test body.
 #include "ProgramState.h"

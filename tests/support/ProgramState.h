@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's state put back to its start values, so that a unit test
 // starts as the program does before initializeVaribles, whatever the tests
 // before it left behind; and a fixture that runs the program's own start-up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recordings for the tests of the wav: source, written with libsndfile.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ScopedEnv: an environment variable set (or, for null, unset) for the
 // life of the object, then put back as it was.
 #pragma once

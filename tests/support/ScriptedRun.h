@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ScriptedRun: the real program run headless on the sim clock and the
 // simulated receiver, with an input script, in a temporary directory of its
 // own; its snapshots read back as pictures. Header-only: KORVEL_BINARY is

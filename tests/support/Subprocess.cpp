@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fork/exec with both output streams read through pipes until the child ends.
 #include "Subprocess.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real program as a child process, as a user would start it: an
 // argument vector (no shell), a working directory, no standard input unless given.
 #pragma once

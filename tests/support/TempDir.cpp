@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mkdtemp, then remove_all at the end; the current directory is left
 // before the directory goes.
 #include "TempDir.h"

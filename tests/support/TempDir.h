@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TempDir: a fresh directory for one test, removed with everything in it
 // when the object goes; optionally the current directory and drive C: for
 // that long.

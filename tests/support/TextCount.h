@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How often a text occurs in another, for messages that must come once.
 #pragma once
 

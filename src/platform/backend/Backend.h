@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backend: the host side of the machine, a window or nothing at all.
 // Internal to the platform.
 #pragma once

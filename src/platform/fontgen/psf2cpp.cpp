@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvel_fontgen: turns an 8x8 console font (PSF1 or PSF2, gzipped) into
 // the bitmap font table of the graphics library, indexed by the DOS code
 // page 437 character codes the program writes.

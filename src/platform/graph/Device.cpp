@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mode setting and the settings a mode set restores.
 #include "platform/graph/Device.h"
 

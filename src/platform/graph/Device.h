@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics device's state, shared by the library's files: mode, pages,
 // viewport, drawing and text settings. Internal to the graphics library.
 #pragma once

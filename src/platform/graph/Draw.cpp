@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixels, lines, the current point and rectangles.
 #include <algorithm>
 #include <cstdlib>

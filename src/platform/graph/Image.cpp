@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rectangle save and restore.
 //
 // Buffer layout (kept stable: the long-term store writes buffers to disk):

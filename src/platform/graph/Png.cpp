@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG files of colour-index images, in the standard palette.
 #include <png.h>
 

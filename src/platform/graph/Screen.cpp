@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen: the backends' view of the graphics pages.
 #include "platform/graph/Screen.h"
 

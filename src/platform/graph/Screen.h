@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen: what the backends need of the graphics pages. Internal to the platform.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small stroked font "LITT". Grid: capitals and digits on rows 3-8
 // (baseline row 8), lower case from row 5, descenders to row 10; the rows
 // above the capitals keep a top-justified caption clear of the line above.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stroked font: each glyph is a few polylines on a small grid, scaled by
 // the character size. Internal to the graphics library.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text: styles, justification, the bitmap font and the stroked small font.
 #include <algorithm>
 #include <cstring>

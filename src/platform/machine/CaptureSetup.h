@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CaptureSetup: the machine's side of audio capture: the device of a live
 // source opened at boot, --list-devices, and the line that names the source
 // after a capture failure. Internal to the platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's clock: real (host time) or sim (virtual time that moves only
 // when the machine polls or waits), plus the program's own wall-clock offset.
 #include <chrono>

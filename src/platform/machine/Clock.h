@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clock: the machine's time, real or simulated. Internal to the platform.
 #pragma once
 

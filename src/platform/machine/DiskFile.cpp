@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rtl: files are opened without blocking and looked at before they are
 // used, so that a FIFO cannot hang the program (and a leave request with it)
 // and a planted link cannot redirect a file created anew.

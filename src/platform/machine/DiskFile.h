@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rtl internals: opening a file the program names, the one place where a
 // name that is no disk file is turned away.
 #pragma once

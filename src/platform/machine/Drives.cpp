@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives: drive letters over host directories, and DOS names over host paths.
 #include "platform/machine/Drives.h"
 
@@ -188,14 +189,18 @@ void Configure(const std::vector<std::pair<char, std::string>>& letter_dirs) {
     roots.clear();
     for (const auto& [letter, dir] : letter_dirs)
         if (IsLetter(letter) && !dir.empty()) roots[Upper(letter)] = Canonical(dir);
-    if (roots.contains('C')) return;
-    // C: is the home directory; started outside it and outside every drive
-    // given, KORVEL keeps its files where it was started, so C: is there.
-    const std::string home = Canonical(HomeDirectory()), cwd = HostCwd();
+    // C: is the home directory unless given. Started outside every drive,
+    // the program keeps its files where it was started: that directory is
+    // C: when C: was not given, else a drive of its own, the current one.
+    const bool c_given = roots.contains('C');
+    if (!c_given) roots['C'] = Canonical(HomeDirectory());
+    const std::string cwd = HostCwd();
     std::vector<std::string> below;
-    bool inside_a_drive = Inside(home, cwd, below);
+    bool inside_a_drive = cwd.empty();
     for (const auto& [letter, root] : roots) inside_a_drive = inside_a_drive || Inside(root, cwd, below);
-    roots['C'] = inside_a_drive || cwd.empty() ? home : Canonical(cwd);
+    if (inside_a_drive) return;
+    if (c_given) AddDrive(cwd);
+    else roots['C'] = Canonical(cwd);
 }
 
 std::string Root(char letter) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives: the machine's drive letters, each a host directory, and the
 // mapping of DOS names onto host paths. Internal to the platform.
 #pragma once
@@ -13,16 +14,18 @@ namespace Drives {
 
 // Sets the drives from `--drive L=DIR` (letters in either case, relative
 // directories taken from the host current directory). C: is the user's home
-// directory unless given, or the host current directory when that lies
-// outside the home directory and every drive given. Called by the machine at boot; before any call the
-// machine has C: alone.
+// directory unless given. A host current directory outside every drive is
+// C: when C: was not given, else the highest free letter (as AddDrive), so
+// relative names stay where the program was started. Called by the machine
+// at boot; before any call the machine has C: alone.
 void Configure(const std::vector<std::pair<char, std::string>>& letter_dirs);
 
 // Host directory of a drive letter (either case); empty for no such drive.
 std::string Root(char letter);
 
 // The current drive: the one whose directory holds the host current
-// directory (the deepest when drives nest); 'C' when none does.
+// directory (the deepest when drives nest); 'C' when none does (the host
+// directory was left after boot).
 char CurrentDrive();
 
 // Current directory of a drive as DOS showed it, in capitals, "C:\EME\DATA":

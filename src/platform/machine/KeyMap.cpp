@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BIOS key table: for every key, the code it put in the queue alone and
 // with Shift, Ctrl or Alt (scan code in the high byte, character in the low).
 #include "platform/machine/KeyMap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KeyMap: host keys and script key names to what the BIOS put in its queue:
 // a character with its scan code, or 0 with the scan code of a key that has
 // no character. Internal to the platform; knows nothing of SDL.

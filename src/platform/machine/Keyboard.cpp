@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BIOS keyboard queue: keystrokes as (character, scan code) pairs; a key
 // without a character is read as 0 and then its scan code.
 #include "platform/machine/Keyboard.h"

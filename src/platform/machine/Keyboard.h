@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard: the BIOS keyboard queue the backends fill. Internal to the platform.
 #pragma once
 

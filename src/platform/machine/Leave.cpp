@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The leave request: set by the machine (limits, signals, window, script)
 // and read by the program as if the operator had asked to leave.
 #include <algorithm>
@@ -17,7 +18,11 @@ std::atomic<bool> leave{false};
 std::int64_t leave_at_us = -1;
 // Set from the signal handler; only a lock-free atomic is safe there.
 std::atomic<int> signals_seen{0};
+std::atomic<int> first_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
+// What must be undone before the process ends at once (the terminal's modes).
+std::atomic<void (*)()> before_abrupt_end{nullptr};
+static_assert(std::atomic<void (*)()>::is_always_lock_free);
 
 std::int64_t pass_limit = 0;
 std::int64_t passes_done = 0;
@@ -32,7 +37,11 @@ bool handlers_installed = false;
 extern "C" void OnSignal(int signal_number) {
     // A second signal while the first leave is pending ends the process:
     // the program may be waiting in a dialog that never looks at the request.
-    if (signals_seen.fetch_add(1) >= 1) _exit(128 + signal_number);
+    if (signals_seen.fetch_add(1) >= 1) {
+        if (void (*undo)() = before_abrupt_end.load()) undo();
+        _exit(128 + signal_number);
+    }
+    first_signal = signal_number;
 }
 
 void NoteSignals() {
@@ -51,6 +60,7 @@ void ResetLeave(std::int64_t passes, double seconds) {
     leave = false;
     leave_at_us = -1;
     signals_seen = 0;
+    first_signal = 0;
     pass_limit = passes;
     passes_done = 0;
     last_pass_us = 0;
@@ -82,6 +92,10 @@ std::int64_t LeaveRequestedAt_us() {
     NoteSignals();
     return leave_at_us;
 }
+
+int LeaveSignal() { return first_signal.load(); }
+
+void BeforeAbruptEnd(void (*undo)()) { before_abrupt_end = undo; }
 
 void InstallSignalHandlers() {
     if (handlers_installed) return;

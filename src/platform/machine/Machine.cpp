@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine as a whole: reading the command line, booting the devices in
 // order, running the program and shutting down again.
 #include "platform/machine/Machine.h"
@@ -170,6 +171,9 @@ void Boot(const Config& config) {
     MeasureLog::Open(config.log);
     // A batch run over a recording ends with it.
     if (config.headless && config.passes == 0 && config.seconds == 0) SoundCard::WhenSourceEnds(&RequestLeave);
+    // Before the backend: curses puts handlers of its own (that exit with 1)
+    // only where a signal still has its default action.
+    Internal::InstallSignalHandlers();
     try {
         backend = config.backend    ? config.backend()
                   : config.headless ? Backend::MakeHeadless()
@@ -179,7 +183,6 @@ void Boot(const Config& config) {
         throw BootError(std::string(e.what()) + (config.backend ? "" : "; --headless runs without a window"), 1);
     }
     Script::Play(std::move(script));
-    Internal::InstallSignalHandlers();
 }
 
 void Shutdown() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Machine: the virtual PC as a whole: what it was told on the command line,
 // booting and shutting down its devices, and the poll that every waiting
 // point of the machine goes through. Internal to the platform.
@@ -37,6 +38,9 @@ struct Config {
     // A backend the entry program chose itself (the terminal's text screen);
     // null: the window, or none with `headless`.
     std::unique_ptr<Backend::Backend> (*backend)() = nullptr;
+    // On the sim clock a key poll that finds no key waits for the host's
+    // next one: a text program's key loops only wait, and should not spin.
+    bool sim_waits_for_keys = false;
 };
 
 // The longest stretch of program clock that --seconds or a script may ask
@@ -49,12 +53,15 @@ constexpr std::int64_t max_span_s = 1'000'000'000;
 // `version` is what --version prints.
 int Run(int argc, char** argv, void (*program)(), std::string_view version);
 
-// A text-mode program on the terminal's 80 x 25 text screen: no sound card,
-// the real clock. Its command line is `[--drive L=DIR]... [--help]
+// A text-mode program on the terminal's 80 x 25 text screen: no sound card.
+// Its command line is `[--drive L=DIR]... [--clock real|sim] [--help]
 // [--version] [PARAMETER]...`; the parameters reach the program through
 // Rtl::ParamStr. When the program has left and its current directory is
 // not where it started, one line says so (a process cannot move its
-// shell's directory as a DOS program did).
+// shell's directory as a DOS program did). SIGINT (Ctrl-C), SIGTERM and
+// SIGHUP ask the program to leave (Session::LeaveRequested); a program that
+// left for one returns 128 + its number, and a second signal ends the
+// process at once with the terminal given back.
 struct TerminalProgram {
     std::string_view name;     // in messages: "NAME: what is wrong"
     std::string_view version;  // what --version prints

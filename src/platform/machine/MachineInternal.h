@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the machine's own files share: the leave request and its limits, the
 // running backend. Internal to the platform.
 #pragma once
@@ -29,6 +30,11 @@ std::int64_t LeaveRequestedAt_us();
 // process.
 void InstallSignalHandlers();
 void RestoreSignalHandlers();
+// The signal that asked for the leave; 0 when none did.
+int LeaveSignal();
+// `undo` (async-signal-safe, or null) runs before a second signal ends the
+// process at once: a terminal's modes are given back that way.
+void BeforeAbruptEnd(void (*undo)());
 
 // Headless runs end the process when the program has not left some time
 // after the leave request (it may wait in a dialog that ignores it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The poll every waiting point of the machine goes through: time moves on
 // (sim clock), script events fire, the window is served, and on the real
 // clock a poll that finds nothing new sleeps until something can happen, so
@@ -129,6 +130,13 @@ void Poll(Poller who, bool found_new) {
     if (Clock::Simulated()) {
         Clock::Advance_us(poll_step_us);
         Tick(!found_new);
+        // The time a key takes to come is the host's, not the program's:
+        // the clock moves on by the poll alone.
+        Backend::Backend* backend = Internal::CurrentBackend();
+        if (!found_new && who == Poller::Keys && backend && Current().sim_waits_for_keys) {
+            backend->Present();
+            backend->Wait(max_sleep_us);
+        }
         return;
     }
     // The program waits when the same poll comes again and nothing at all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement log's file: opened for appending at boot, a row written
 // with one write and flushed to the file at once, so a kill loses at most
 // the row being written.

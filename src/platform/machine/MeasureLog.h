@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MeasureLog: the file behind --log: a CSV row per waterfall line, each
 // written whole and flushed as it comes. Internal to the platform.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MouseDriver: the mouse driver's state, shared by its function set
 // (MouseDrv.cpp) and its host side (MouseHost.cpp). Internal to the platform.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host side of the mouse driver: pointer motion and buttons coming in,
 // and the driver's pointer drawn over a copy of the screen, never into the pages.
 #include "platform/machine/MouseHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MouseHost: the host side of the mouse driver: what the backends and the
 // input script feed in (pointer motion, buttons) and what they draw (the
 // driver's pointer). Internal to the platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rtl: files written whole. The new file is created beside the one it
 // replaces under a hidden name and renamed over it when it is closed, so the
 // old file is either kept whole or replaced whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of the machine: every option and its value checked here,
 // so that a mistake is reported before any device starts.
 #include "platform/machine/Options.h"

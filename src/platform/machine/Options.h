@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options: the machine's command line, read into a Config before boot.
 // Internal to the platform.
 #pragma once

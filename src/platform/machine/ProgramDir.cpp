@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ProgramDir: the program's own directory as DOS would name it.
 #include "platform/machine/ProgramDir.h"
 
@@ -25,11 +26,16 @@ void Announce() {
         return;
     }
     const std::string data = DataDirectory(executable.string());
-    std::string dos = Drives::DosDirectory(data);
+    // In an installed tree the name reaches through its top, so that the
+    // installer finds BIN\KORVEL beside SHARE\KORVEL.
+    const bool tree = data != executable.parent_path().string();
+    const std::string top = tree ? fs::path(data).parent_path().parent_path().string() : data;
+    std::string dos = Drives::DosDirectory(top);
     if (dos.empty()) {
-        const char letter = Drives::AddDrive(data);
+        const char letter = Drives::AddDrive(top);
         if (letter != 0) dos = std::string(1, letter) + ":";
     }
+    if (!dos.empty() && tree) dos += "\\SHARE\\KORVEL";
     Rtl::SetParams(dos.empty() ? std::string() : dos + "\\KORVEL.EXE", {});
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Programs: the table of host programs standing in for DOS ones.
 #include "platform/machine/Programs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Programs: host programs that stand in for DOS programs the program starts
 // (the audio-level program C:\PROAUDIO\PAS.EXE). Internal to the platform.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Echoing user text safely: a stray escape byte in a script line must not
 // reach the terminal as a command.
 #include "platform/machine/Quote.h"

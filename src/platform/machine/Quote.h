@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quote: user text (an argument, a script word, a path) as it is echoed in a
 // message: in double quotes, with what a terminal would act on escaped.
 // Internal to the platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input scripts: parsing into timed events, and playing them on the clock.
 #include "platform/machine/Script.h"
 

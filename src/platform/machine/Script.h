@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Script: input scripts, one event a line, timed in program-clock seconds
 // after the previous event. Internal to the platform.
 #pragma once

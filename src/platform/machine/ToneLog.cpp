@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tone log: what the speaker played and when.
 #include "platform/machine/ToneLog.h"
 

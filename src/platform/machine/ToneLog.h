@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ToneLog: every speaker change with its time on the machine clock, so that
 // tests can hear the speaker without a sound device. Internal to the platform.
 #pragma once

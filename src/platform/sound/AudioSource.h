@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // AudioSource: the receiver behind the card's line input. The source paces
 // the card: it says how many samples are there for the card to take.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CaptureDevice: a capture device of the host as the live source sees it:
 // unsigned 8-bit mono samples that arrive on the device's own clock. The
 // machine opens it and hands it to the card.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Card: the sound card in its slot (DSP and source) and the board's DMA
 // controller, wired together. The transfer is lazy: the card catches up
 // with its source whenever the count register is read or a port is written.

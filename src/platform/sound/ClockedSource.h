@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ClockedSource: a source that plays by the machine clock, one sample per
 // sample period of the card, from the moment the card first sets its period.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dma8237: the DMA controller's channel 1 as plain data: base and current
 // address and count, the page register, mode, mask and the byte flip-flop
 // that the address and count ports share.

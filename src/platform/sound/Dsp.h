@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dsp: the Sound Blaster compatible DSP at its base port: reset protocol,
 // read and write status, and the commands of 8-bit auto-initialised input.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LiveSource: a capture device of the host behind the card. The card runs on
 // the machine clock as with any source and hears silence until the device's
 // first samples arrive; after that it hears them a quarter second late,

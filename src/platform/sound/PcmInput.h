@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PcmInput: where a stream of raw PCM comes from: UDP datagrams, or a pipe
 // (standard input, a FIFO). Read on the stream's own thread.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resampler: input frames at one rate made into samples at another, as the
 // recordings and the streams behind the card share it. A faster input is
 // low-passed below the output's half rate first, as the card's input filter

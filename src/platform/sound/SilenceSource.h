@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SilenceSource: a card whose line input is flat.
 #pragma once
 

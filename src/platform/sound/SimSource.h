@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SimSource: a built-in receiver for demonstrations and tests: band-limited
 // noise over 190-2750 Hz with a weak carrier near 1 kHz that drifts a few
 // hertz a minute and fades slowly. Every sample is a function of the seed

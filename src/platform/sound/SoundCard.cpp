@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound card of the machine: which source feeds it, and the ports it
 // answers. With no card the DMA controller on the board still answers.
 #include "platform/sound/SoundCard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SoundCard: the Sound Blaster compatible DSP and DMA channel 1 behind Ports,
 // fed by an audio source. Internal to the platform.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SourceChoice: what --source names: the kind of input behind the card, the
 // capture device or recording, and the simulated receiver's seed. The one
 // reader of that grammar, for the command line and the card alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SpscFifo: a lock-free ring for one producer thread and one consumer
 // thread. Head and tail only ever grow; their difference is the fill.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // StreamDevice: raw PCM from a stream (udp:, pcm:-, a named pipe) as a
 // capture device: a thread of its own receives it, decodes it to mono,
 // resamples it to the card's live rate (Resampler.h) and hands it over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WavSource: a recording played in real time as if it came from the
 // receiver: any file libsndfile reads (or raw PCM of a given rate and
 // format), mixed to mono and resampled to the card's rate (Resampler.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 437 to Unicode.
 #include "platform/text/Cp437.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cp437: the characters of the PC's text screen (code page 437) as Unicode,
 // for terminals. Internal to the platform.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text screen's cells and its window, as the Crt unit drove them.
 #include "platform/text/TextScreen.h"
 

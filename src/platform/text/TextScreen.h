@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TextScreen: the PC's 80 x 25 colour text screen as character and
 // attribute cells, with the Crt window the program writes into. A backend
 // that shows it (the terminal) switches it on; otherwise Crt's text goes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless backend: no window and no sound. Keys and pointer come from
 // the input script, which the machine plays on its own clock.
 #include "platform/backend/Backend.h"

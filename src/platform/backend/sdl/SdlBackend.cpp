@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL backend: a window showing the visual page, scaled and letterboxed,
 // with the driver's pointer drawn over it; keys and pointer from its events.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SdlCapture: an SDL2 audio capture device. SDL converts to unsigned 8-bit
 // mono at the card's rate; its callback hands the samples over through a
 // lock-free FIFO.

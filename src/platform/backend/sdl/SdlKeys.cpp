@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host keys to the BIOS queue. Keys without Ctrl or Alt that type a
 // character come through SDL's text events, in the host's layout; every
 // other key is looked up by name and modifiers in the key map.

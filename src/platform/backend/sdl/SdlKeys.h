@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL keyboard events to BIOS keystrokes through the key map.
 #pragma once
 

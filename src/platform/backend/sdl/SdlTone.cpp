@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A square wave for the speaker, generated in SDL's audio callback.
 #include "platform/backend/sdl/SdlTone.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker through SDL audio output: a square tone, opened on first use.
 #pragma once
 

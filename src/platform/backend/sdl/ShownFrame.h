@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ShownFrame: the picture the window's texture holds, as colour indices, so
 // that a present converts and uploads only the rows that changed.
 #pragma once

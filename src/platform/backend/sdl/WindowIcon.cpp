@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icon: 16 x 16 cells of 2 x 2 pixels, each row a line of the
 // waterfall: a little noise everywhere and a carrier that drifts to and fro,
 // coloured as the run screen colours a waterfall from dark to bright.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WindowIcon: the window's icon, a small waterfall with a drifting carrier,
 // drawn here so that nothing is read from a file at run time. Internal to
 // the SDL backend.

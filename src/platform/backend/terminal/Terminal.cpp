@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal backend: the machine's text screen drawn with curses (wide
 // characters, so the PC's box and shade characters show as their Unicode
 // look), keys read from the terminal. When it closes, the last screen is
@@ -6,16 +7,21 @@
 #include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/terminal/TerminalKeys.h"
 #include "platform/machine/Keyboard.h"
+#include "platform/machine/MachineInternal.h"
 #include "platform/text/Cp437.h"
 #include "platform/text/TextScreen.h"
 
@@ -26,6 +32,29 @@ namespace {
 // light grey) as curses numbers them.
 constexpr short kCursesOf[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// The terminal as it was before curses took it, and the sequences that leave
+// the full screen, for a process ended at once by a second signal: only
+// write and tcsetattr may run in a signal handler.
+termios modes_before{};
+char leave_screen[128];
+std::size_t leave_screen_length = 0;
+
+void AppendCapability(const char* name) {
+    const char* sequence = tigetstr(name);
+    if (sequence == nullptr || sequence == reinterpret_cast<const char*>(-1)) return;
+    const std::size_t n = std::strlen(sequence);
+    if (leave_screen_length + n > sizeof leave_screen) return;
+    std::memcpy(leave_screen + leave_screen_length, sequence, n);
+    leave_screen_length += n;
+}
+
+void GiveTheTerminalBack() {
+    if (write(STDOUT_FILENO, leave_screen, leave_screen_length) < 0) {
+        // Nothing more can be done while the process ends.
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes_before);
+}
 
 // The last screen as plain text: every row down to the last one holding
 // something, trailing blanks cut.
@@ -60,12 +89,13 @@ public:
         std::setlocale(LC_CTYPE, "");
         // An Esc key alone should not wait long for the rest of a sequence.
         set_escdelay(25);
+        tcgetattr(STDIN_FILENO, &modes_before);
         screen_ = newterm(nullptr, stdout, stdin);
         if (screen_ == nullptr) {
             const char* term = std::getenv("TERM");
             throw std::runtime_error(std::string("cannot use the terminal (TERM=") + (term ? term : "") + ")");
         }
-        raw();  // Ctrl-C and Ctrl-Break are keys, as on the PC
+        raw();  // keys as on the PC; Ctrl-C is turned into the interrupt below
         noecho();
         nonl();
         keypad(stdscr, TRUE);
@@ -81,12 +111,17 @@ public:
                               static_cast<short>(kCursesOf[fg & 7] + (fg & 8)), kCursesOf[bg]);
         }
         TextScreen::Activate(true);
+        leave_screen_length = 0;
+        for (const char* name : {"sgr0", "cnorm", "rmcup"}) AppendCapability(name);
+        Machine::Internal::BeforeAbruptEnd(&GiveTheTerminalBack);
     }
 
     ~Terminal() override {
         TextScreen::Activate(false);
         endwin();
         delscreen(screen_);
+        // Only now: a second signal during endwin still gives the terminal back.
+        Machine::Internal::BeforeAbruptEnd(nullptr);
         const std::string last = ScreenText();
         std::fwrite(last.data(), 1, last.size(), stdout);
         std::fflush(stdout);
@@ -103,8 +138,11 @@ public:
                 shown_ = 0;
                 continue;
             }
-            if (auto stroke = TerminalKeys::ForInput(got == KEY_CODE_YES, static_cast<unsigned>(value)))
-                Keyboard::Push(stroke->ch, stroke->scan);
+            auto stroke = TerminalKeys::ForInput(got == KEY_CODE_YES, static_cast<unsigned>(value));
+            // Ctrl-C interrupts, as the terminal's own line discipline would
+            // have it do (the raw modes pass it on as a key).
+            if (stroke && stroke->ch == 0x03) std::raise(SIGINT);
+            else if (stroke) Keyboard::Push(stroke->ch, stroke->scan);
         }
     }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Terminal input to BIOS keystrokes: cursor and function keys by their
 // curses codes, typed characters by the key that types them.
 #include "platform/backend/terminal/TerminalKeys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TerminalKeys: what curses reads from the terminal, as BIOS keystrokes.
 // Internal to the terminal backend.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bios: the video fields of the BIOS data area (segment 0040h), as programs
 // read them to learn the screen mode.
 #pragma once

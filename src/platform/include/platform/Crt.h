@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crt: the keyboard and the text screen.
 #pragma once
 

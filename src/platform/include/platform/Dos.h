@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dos: clock, directory search, free space, drives and running another
 // program, as the program called them from the operating system.
 #pragma once
@@ -49,11 +50,21 @@ std::int64_t DiskFree(std::uint8_t drive);
 // Current directory of a drive (0 current, 1 A:, 3 C:), as "C:\EME".
 void GetDir(std::uint8_t drive, std::string& dir);
 
-// Copies one file as the command interpreter's COPY did, replacing a file
-// of that name at `to`; the copy keeps the host's permission bits, so a
-// program copied can still be run. Returns 0, or the DOS error: 2 file not
-// found, 3 path not found, 5 access denied.
-std::int16_t CopyFile(std::string_view from, std::string_view to);
+// Files copied as the command interpreter's COPY did, put in place
+// together. Add copies one file beside its target under a hidden name,
+// keeping the host's permission bits (a program copied can still be run);
+// PutInPlace renames every copy over its target. Copies not put in place
+// are removed when the batch ends, so a batch that failed leaves the old
+// files as they were. Both return 0, or the DOS error: 2 file not found,
+// 3 path not found, 5 access denied (a file onto itself too), 101 disk full.
+class CopyBatch {
+public:
+    std::int16_t Add(std::string_view from, std::string_view to);
+    std::int16_t PutInPlace();
+
+private:
+    std::vector<Rtl::NewFile> copies_;
+};
 
 // Runs another program with an argument vector (never through a shell) and
 // waits for it. DosError is 2 when the program cannot be started.

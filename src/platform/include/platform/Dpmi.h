@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dpmi: conventional memory below 1 MB that the DMA controller can reach.
 #pragma once
 

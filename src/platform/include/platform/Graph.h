@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graph: the 16-colour graphics library: two display pages, viewports,
 // lines, fills, the bitmap and the small stroked font, and rectangle
 // save/restore. Drawing never writes outside the screen, clipping or not.

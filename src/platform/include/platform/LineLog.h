@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LineLog: the measurement log (--log FILE.csv). The program hands over the
 // readouts of each waterfall line as it draws it; the machine stamps the
 // time, the pass and the source and writes the row. Without --log nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MouseDrv: the mouse driver's function set, as the program reached it
 // through its software interrupt (function numbers in the comments).
 #pragma once

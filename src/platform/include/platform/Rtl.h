@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rtl: the run-time library the program was written against: length-prefixed
 // strings, rounding, number/text conversion, heap blocks, exit procedures and
 // files with the run time's I/O checking.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Session: the machine's requests to end the program in an orderly way
 // (window closed, SIGINT, SIGTERM, --passes, --seconds, a script's quit).
 #pragma once
