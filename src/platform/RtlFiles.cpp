@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "platform/machine/Drives.h"
 #include "platform/machine/NewFile.h"
+#include "platform/machine/Quote.h"
 #include "platform/Rtl.h"
 
 namespace Rtl {
@@ -18,8 +20,34 @@ constexpr int CtrlZ = 0x1A;  // end of a DOS text file
 
 std::int16_t InOutRes = 0;
 
+// The last file operation that failed, as the host saw it, for the line
+// after "Runtime error N".
+struct Fault {
+    std::int16_t code = 0;
+    std::string operation, file, reason;
+    bool old_kept = false;  // a file written whole: the old one stays
+};
+Fault last_fault;
+
+void Note(std::int16_t code, const char* operation, const std::string& dos_name, const std::string& host, int err,
+          bool old_kept = false) {
+    std::string reason = err != 0 ? std::strerror(err) : "refused";
+    if (host.empty() && dos_name.size() >= 2 && dos_name[1] == ':')
+        reason = std::string("drive ") + UpCase(dos_name[0]) + ": is not mapped (--drive " + UpCase(dos_name[0]) +
+                 "=DIR)";
+    // A host path is quoted as it may hold anything; a DOS name is shown as typed.
+    last_fault = {code, operation, host.empty() ? dos_name : Quote::Quoted(host), reason, old_kept};
+}
+
 void Fail(std::int16_t code) {
     if (InOutRes == 0) InOutRes = code;
+}
+
+// A failure of `operation` on the file named `dos_name` (host errno `err`).
+void Fail(std::int16_t code, const char* operation, const std::string& dos_name, int err, bool old_kept = false) {
+    if (InOutRes != 0) return;
+    InOutRes = code;
+    Note(code, operation, dos_name, Drives::HostPath(dos_name), err, old_kept);
 }
 
 // {$I+}: the compiler's check after every I/O call.
@@ -61,8 +89,9 @@ std::string Host(const std::string& dos_name) {
     return Drives::HostPath(dos_name);
 }
 
-FileHandle Open(const std::string& dos_name, const char* mode, std::int16_t& error) {
+FileHandle Open(const std::string& dos_name, const char* mode, std::int16_t& error, int& err) {
     error = 0;
+    err = 0;
     const std::string host = Host(dos_name);
     if (host.empty()) {
         error = PathNotFound;
@@ -70,16 +99,20 @@ FileHandle Open(const std::string& dos_name, const char* mode, std::int16_t& err
     }
     FileHandle f(std::fopen(host.c_str(), mode));
     if (!f) {
-        error = ErrorOf(errno, host);
+        err = errno;
+        error = ErrorOf(err, host);
         return {};
     }
     struct stat st {};
     if (fstat(fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode)) {
+        err = EISDIR;
         error = AccessDenied;  // a directory is not a file to DOS
         return {};
     }
     return f;
 }
+
+const char* OpenOperation(const char* stdio_mode) { return stdio_mode[0] == 'w' ? "create" : "open"; }
 
 template <typename F>
 void CloseQuietly(F& f) {
@@ -90,14 +123,14 @@ void CloseQuietly(F& f) {
 
 // The stream of a file to be written whole, created beside its target.
 template <typename F>
-FileHandle OpenWhole(F& f, std::int16_t& error) {
+FileHandle OpenWhole(F& f, std::int16_t& error, int& err) {
     error = 0;
+    err = 0;
     const std::string host = Host(f.name);
     if (host.empty()) {
         error = PathNotFound;
         return {};
     }
-    int err = 0;
     FileHandle handle(OpenBeside(host, f.replacing, err));
     if (!handle) error = ErrorOf(err, host);
     return handle;
@@ -127,9 +160,9 @@ template <typename F>
 void EraseFile(F& f) {
     if (Ready(f)) {
         const std::string host = Host(f.name);
-        if (host.empty()) Fail(PathNotFound);
-        else if (IsDirectory(host)) Fail(AccessDenied);
-        else if (unlink(host.c_str()) != 0) Fail(ErrorOf(errno, host));
+        if (host.empty()) Fail(PathNotFound, "erase", f.name, 0);
+        else if (IsDirectory(host)) Fail(AccessDenied, "erase", f.name, EISDIR);
+        else if (unlink(host.c_str()) != 0) Fail(ErrorOf(errno, host), "erase", f.name, errno);
     }
     Check();
 }
@@ -141,10 +174,15 @@ void CloseFile(F& f) {
         std::FILE* raw = f.handle.release();
         f.mode = FileMode::Closed;
         // A whole file goes in place only if no write to it ever failed.
-        const bool synced = !f.replacing.Pending() || (!std::ferror(raw) && FinishWriting(raw));
-        if ((std::fclose(raw) != 0 || !synced) && writing) Fail(WriteFault);
+        const bool whole = f.replacing.Pending();
+        errno = 0;
+        const bool synced = !whole || (!std::ferror(raw) && FinishWriting(raw));
+        int err = errno;
+        const bool closed = std::fclose(raw) == 0;
+        if (err == 0) err = errno;
+        if ((!closed || !synced) && writing) Fail(WriteFault, "write", f.name, err, whole);
         if (Blocked()) f.replacing.Discard();  // the old file stays
-        else if (!f.replacing.PutInPlace()) Fail(WriteFault);
+        else if (!f.replacing.PutInPlace()) Fail(WriteFault, "put in place", f.name, errno, true);
     }
     Check();
 }
@@ -155,9 +193,10 @@ bool OpenText(TextFile& f, const char* stdio_mode, FileMode mode) {
     if (!Ready(f)) return false;
     CloseQuietly(f);
     std::int16_t error;
-    f.handle = stdio_mode == nullptr ? OpenWhole(f, error) : Open(f.name, stdio_mode, error);
+    int err = 0;
+    f.handle = stdio_mode == nullptr ? OpenWhole(f, error, err) : Open(f.name, stdio_mode, error, err);
     if (error) {
-        Fail(error);
+        Fail(error, stdio_mode == nullptr ? "create" : OpenOperation(stdio_mode), f.name, err);
         return false;
     }
     f.mode = mode;
@@ -175,6 +214,14 @@ std::int16_t IOResult() {
     InOutRes = 0;
     return code;
 }
+
+std::string FaultLine(std::int16_t code) {
+    if (last_fault.code != code || last_fault.operation.empty()) return {};
+    return "cannot " + last_fault.operation + " " + last_fault.file + ": " + last_fault.reason +
+           (last_fault.old_kept ? "; the old file is kept" : "");
+}
+
+void ForgetFault() { last_fault = {}; }
 
 // ---------------------------------------------------------------- text files
 
@@ -217,7 +264,7 @@ void Append(TextFile& f) {
         }
         if (end < size) {
             std::fflush(raw);
-            if (ftruncate(fileno(raw), end) != 0) Fail(WriteFault);
+            if (ftruncate(fileno(raw), end) != 0) Fail(WriteFault, "write", f.name, errno);
         }
         std::fseek(raw, 0, SEEK_END);
     }
@@ -247,7 +294,7 @@ void ReadLn(TextFile& f, std::string& line) {
                 }
                 line += static_cast<char>(c);
             }
-            if (std::ferror(raw)) Fail(ReadFault);
+            if (std::ferror(raw)) Fail(ReadFault, "read", f.name, errno);
         }
     }
     Check();
@@ -256,7 +303,8 @@ void ReadLn(TextFile& f, std::string& line) {
 void Write(TextFile& f, std::string_view text) {
     if (Usable(f)) {
         if (f.mode != FileMode::Output) Fail(FileNotOpenForOutput);
-        else if (std::fwrite(text.data(), 1, text.size(), f.handle.get()) != text.size()) Fail(WriteFault);
+        else if (std::fwrite(text.data(), 1, text.size(), f.handle.get()) != text.size())
+            Fail(WriteFault, "write", f.name, errno, f.replacing.Pending());
     }
     Check();
 }
@@ -314,16 +362,17 @@ void Reset(File& f) {
         CloseQuietly(f);
         f.last = File::Direction::None;
         std::int16_t error;
-        f.handle = Open(f.name, "r+b", error);
+        int err = 0;
+        f.handle = Open(f.name, "r+b", error, err);
         if (error == AccessDenied) {
             // A file the host will not let us write is still read; writing
             // it is then "access denied".
-            f.handle = Open(f.name, "rb", error);
+            f.handle = Open(f.name, "rb", error, err);
             if (!error) f.mode = FileMode::Input;
         } else if (!error) {
             f.mode = FileMode::InOut;
         }
-        if (error) Fail(error);
+        if (error) Fail(error, "open", f.name, err);
     }
     Check();
 }
@@ -335,8 +384,9 @@ void Create(File& f, bool whole) {
         CloseQuietly(f);
         f.last = File::Direction::None;
         std::int16_t error;
-        f.handle = whole ? OpenWhole(f, error) : Open(f.name, "w+b", error);
-        if (error) Fail(error);
+        int err = 0;
+        f.handle = whole ? OpenWhole(f, error, err) : Open(f.name, "w+b", error, err);
+        if (error) Fail(error, "create", f.name, err);
         else f.mode = FileMode::InOut;
     }
     Check();
@@ -356,7 +406,7 @@ void BlockRead(File& f, void* buffer, std::uint32_t count, std::uint32_t& result
         } else {
             Turn(f, File::Direction::Reading);
             result = static_cast<std::uint32_t>(std::fread(buffer, 1, count, f.handle.get()));
-            if (result < count && std::ferror(f.handle.get())) Fail(ReadFault);
+            if (result < count && std::ferror(f.handle.get())) Fail(ReadFault, "read", f.name, errno);
         }
     }
     Check();
@@ -366,11 +416,14 @@ void BlockWrite(File& f, const void* buffer, std::uint32_t count, std::uint32_t&
     result = 0;
     if (Usable(f)) {
         if (f.mode == FileMode::Input) {
-            Fail(AccessDenied);
+            Fail(AccessDenied, "write", f.name, EACCES);
         } else {
             Turn(f, File::Direction::Writing);
+            errno = 0;
             result = static_cast<std::uint32_t>(std::fwrite(buffer, 1, count, f.handle.get()));
-            if (result < count && std::ferror(f.handle.get())) Fail(WriteFault);
+            // A short write is the caller's to judge; the host's reason is kept for its report.
+            if (result < count) Note(WriteFault, "write", f.name, Host(f.name), errno, f.replacing.Pending());
+            if (result < count && std::ferror(f.handle.get())) Fail(WriteFault, "write", f.name, errno);
         }
     }
     Check();
@@ -378,7 +431,8 @@ void BlockWrite(File& f, const void* buffer, std::uint32_t count, std::uint32_t&
 
 void Seek(File& f, std::int32_t position) {
     if (Usable(f)) {
-        if (position < 0 || std::fseek(f.handle.get(), position, SEEK_SET) != 0) Fail(DiskSeekError);
+        if (position < 0 || std::fseek(f.handle.get(), position, SEEK_SET) != 0)
+            Fail(DiskSeekError, "seek in", f.name, errno);
         f.last = File::Direction::None;
     }
     Check();
@@ -431,8 +485,10 @@ void Erase(File& f) { EraseFile(f); }
 void MkDir(std::string_view dos_name) {
     if (!Blocked()) {
         const std::string host = Host(std::string(dos_name));
-        if (host.empty()) Fail(PathNotFound);
-        else if (mkdir(host.c_str(), 0777) != 0) Fail(errno == ENOENT || errno == ENOTDIR ? PathNotFound : AccessDenied);
+        if (host.empty()) Fail(PathNotFound, "make directory", std::string(dos_name), 0);
+        else if (mkdir(host.c_str(), 0777) != 0)
+            Fail(errno == ENOENT || errno == ENOTDIR ? PathNotFound : AccessDenied, "make directory",
+                 std::string(dos_name), errno);
     }
     Check();
 }
@@ -448,8 +504,9 @@ void ChDir(std::string_view dos_name) {
             else if (Drives::CurrentDrive() != letter && chdir(root.c_str()) != 0) Fail(PathNotFound);
         } else {
             const std::string host = Host(std::string(dos_name));
-            if (host.empty()) Fail(PathNotFound);
-            else if (chdir(host.c_str()) != 0) Fail(errno == EACCES ? AccessDenied : PathNotFound);
+            if (host.empty()) Fail(PathNotFound, "change to directory", std::string(dos_name), 0);
+            else if (chdir(host.c_str()) != 0)
+                Fail(errno == EACCES ? AccessDenied : PathNotFound, "change to directory", std::string(dos_name), errno);
         }
     }
     Check();
@@ -458,8 +515,10 @@ void ChDir(std::string_view dos_name) {
 void RmDir(std::string_view dos_name) {
     if (!Blocked()) {
         const std::string host = Host(std::string(dos_name));
-        if (host.empty()) Fail(PathNotFound);
-        else if (rmdir(host.c_str()) != 0) Fail(errno == ENOENT || errno == ENOTDIR ? PathNotFound : AccessDenied);
+        if (host.empty()) Fail(PathNotFound, "remove directory", std::string(dos_name), 0);
+        else if (rmdir(host.c_str()) != 0)
+            Fail(errno == ENOENT || errno == ENOTDIR ? PathNotFound : AccessDenied, "remove directory",
+                 std::string(dos_name), errno);
     }
     Check();
 }

@@ -1,6 +1,9 @@
 // The program's view of the machine's leave request.
 #include "platform/Session.h"
 
+#include <cstdio>
+
+#include "platform/machine/Machine.h"
 #include "platform/machine/MachineInternal.h"
 
 namespace Session {
@@ -8,5 +11,13 @@ namespace Session {
 bool LeaveRequested() { return Machine::Internal::Leaving(); }
 
 void PassCompleted() { Machine::Internal::CountPass(); }
+
+bool ControllerReadout() { return Machine::Current().controller_readout; }
+
+void Say(std::string_view text) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "korvel: %.*s\n", static_cast<int>(text.size()), text.data());
+    std::fflush(stderr);
+}
 
 }  // namespace Session

@@ -1,6 +1,9 @@
 // Session: the machine's requests to end the program in an orderly way
-// (window closed, SIGINT, SIGTERM, --passes, --seconds, a script's quit).
+// (window closed, SIGINT, SIGTERM, --passes, --seconds, a script's quit),
+// the program's own command-line switch, and its lines on standard error.
 #pragma once
+
+#include <string_view>
 
 namespace Session {
 
@@ -8,5 +11,10 @@ namespace Session {
 bool LeaveRequested();
 // The program reports the end of each run-loop pass (counted for --passes).
 void PassCompleted();
+// --controller-readout: the antenna controller's readout is wanted.
+bool ControllerReadout();
+// One line on standard error, "korvel: " and the text: what the screen
+// cannot say (a setting that could not be followed, a file not written).
+void Say(std::string_view text);
 
 }  // namespace Session

@@ -22,7 +22,9 @@ namespace {
 
 using namespace Varibl;
 
-constexpr const char* kDefaultFile = "\r\n\r\n\r\nOFF\r\nC\r\nON\r\nON\r\n0\r\nOFF\r\nON\r\n-28\r\n20\r\nON\r\n150\r\n";
+// The 14 settings and the Az/El panel's readable colours: blue, yellow data, white letters.
+constexpr const char* kDefaultFile =
+    "\r\n\r\n\r\nOFF\r\nC\r\nON\r\nON\r\n0\r\nOFF\r\nON\r\n-28\r\n20\r\nON\r\n150\r\n1\r\n14\r\n15\r\n";
 
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;
@@ -63,15 +65,15 @@ TEST_F(ConfigFile, MissingFileIsReplacedByTheDefaultAndLoads) {
     EXPECT_TRUE(HistoryMode);
     EXPECT_FALSE(Auto);
     EXPECT_EQ(ColorLevel, 150);
-    // Lines 15-21 are missing: empty texts, tracking off, the object, colours 0.
+    // Lines 18-21 are missing: empty texts, tracking off, the object.
     EXPECT_TRUE(RAparams.empty());
     EXPECT_TRUE(DECparams.empty());
     EXPECT_FALSE(TrackONOff);
     EXPECT_FALSE(MoonOrObject);
     EXPECT_FALSE(AzElFlag);
-    EXPECT_EQ(bkulr, 0);
-    EXPECT_EQ(datkulr, 0);
-    EXPECT_EQ(ltrkulr, 0);
+    EXPECT_EQ(bkulr, Graph::Blue);
+    EXPECT_EQ(datkulr, Graph::Yellow);
+    EXPECT_EQ(ltrkulr, Graph::White);
 }
 
 TEST_F(ConfigFile, OffsetLineZeroLeavesTheOffset) {
