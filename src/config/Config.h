@@ -23,6 +23,7 @@ struct Running {
     double rawulatd = 0, rawulond = 0;
     std::array<Rtl::PStr<10>, 19> p{};
     std::array<Rtl::PStr<2>, 4> kulrP{};
+    std::array<std::string, 21> lines;  // all of them as the exit writer would write them
 };
 
 // The setup menu's state with its start values.

@@ -46,7 +46,7 @@ void LoadConfigData() {
     const bool opened = Rtl::IOResult() == 0;
     Rtl::IOCheck = checking;
     // A file deleted during the run: the menu opens on the running settings.
-    f::ConfigLines lines = f::RunningConfigLines();
+    f::ConfigLines lines = atOpening.lines;
     if (opened) {
         for (std::string& text : lines) Rtl::ReadLn(cfg, text);
         Rtl::Close(cfg);

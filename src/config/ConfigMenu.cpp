@@ -385,7 +385,7 @@ void IntegMinus() { NewIntegration(-1); }
 
 void KeepRunningSettings() {
     atOpening = {AutoRecord, AzElFlag, NewTimeWritten, TODflag, useVU, lvlHistory, TrackONOff, MoonOrObject,
-                 RecordDrive, Varibl::timezone, DCbiasX, IntegCnt, rawulatd, rawulond, p, kulrP};
+                 RecordDrive, Varibl::timezone, DCbiasX, IntegCnt, rawulatd, rawulond, p, kulrP, f::RunningConfigLines()};
 }
 
 // The reload after the menu cannot switch the one-way flags off nor undo an

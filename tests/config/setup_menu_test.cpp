@@ -186,6 +186,22 @@ TEST_F(SetupMenu, TrackingAndMoonSelectors) {
     EXPECT_EQ(Line(18), "12.59") << "r selects RA again";
 }
 
+// CONFIG.KVL deleted while the program runs: F1 opens on the running
+// settings rather than stopping; No writes nothing, Yes writes them.
+TEST_F(SetupMenu, AMissingFileOpensOnTheRunningSettings) {
+    IntegLimit = 33;
+    Varibl::timezone = -4;
+    std::filesystem::remove(Dir() / "CONFIG.KVL");
+    Menu("key Enter\nkey n\n");
+    EXPECT_FALSE(std::filesystem::exists(Dir() / "CONFIG.KVL"));
+    Menu("key Enter\nkey y\n");
+    EXPECT_EQ(Line(1), "41.52 N");
+    EXPECT_EQ(Line(8), "-4");
+    EXPECT_EQ(Line(12), "33");
+    EXPECT_EQ(Line(18), "12.5");
+    EXPECT_EQ(Line(21), "ON");
+}
+
 class SetupCommand : public ProgramTest {};
 
 // Through F1's command: No puts back an offset typed in field 8, also when
