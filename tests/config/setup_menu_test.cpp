@@ -127,6 +127,18 @@ TEST_F(SetupMenu, LevelButtonsActOnlyInTheirField) {
     EXPECT_EQ(IntegCnt, 0);
 }
 
+// The integration field starts from the running value (F7 while running
+// wins over the file's 20), and + stops at 999.
+TEST_F(SetupMenu, IntegrationStartsFromTheRunningValueAndStopsAt999) {
+    IntegLimit = 998;
+    Menu(Repeat(kTab, 11) + "type +\ntype +\n" + Click(305, 310) + "key Enter\nkey y\n");
+    EXPECT_EQ(Line(12), "999");
+    EXPECT_EQ(IntegLimit, 999);
+    IntegLimit = 45;
+    Menu("key Enter\nkey y\n");
+    EXPECT_EQ(Line(12), "45");
+}
+
 TEST_F(SetupMenu, NoPutsTheColoursAndIntegrationBack) {
     Menu(Repeat(kTab, 11) + "type +\nkey Enter\nkey n\n");
     EXPECT_EQ(IntegLimit, 20);
