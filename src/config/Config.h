@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
@@ -16,13 +17,11 @@ namespace Config {
 // The running settings that leaving a field applies, as they were when the
 // menu opened: "No" to "Save changes ?" puts them back.
 struct Running {
-    bool AutoRecord = false, AzElFlag = false, NewTimeWritten = false, TODflag = false, useVU = false;
-    bool lvlHistory = true, TrackONOff = false, MoonOrObject = false;
-    char RecordDrive = 'C';
-    std::int16_t timezone = 0, DCbiasX = 128, IntegCnt = 0;
-    double rawulatd = 0, rawulond = 0;
-    std::array<Rtl::PStr<10>, 19> p{};
-    std::array<Rtl::PStr<2>, 4> kulrP{};
+    // AutoRecord, AzElFlag, NewTimeWritten, TODflag, useVU, lvlHistory, TrackONOff,
+    // MoonOrObject, RecordDrive, timezone, DCbiasX, IntegCnt, rawulatd, rawulond, p, kulrP
+    std::tuple<bool, bool, bool, bool, bool, bool, bool, bool, char, std::int16_t, std::int16_t, std::int16_t, double,
+               double, std::array<Rtl::PStr<10>, 19>, std::array<Rtl::PStr<2>, 4>>
+        settings{false, false, false, false, false, true, false, false, 'C', 0, 128, 0, 0, 0, {}, {}};
     std::array<std::string, 21> lines;  // all of them as the exit writer would write them
 };
 

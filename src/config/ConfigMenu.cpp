@@ -1,6 +1,7 @@
 // Config: the setup menu from F1 to the save question: the field loop, the
 // editing of one field, the mouse zones of the page and the two levels.
 #include <string_view>
+#include <tuple>
 
 #include "config/Config.h"
 #include "display/kulrsel.h"
@@ -383,32 +384,24 @@ void IntegMinus() { NewIntegration(-1); }
 
 // ---------------------------------------------------------------- the save question
 
+namespace {
+
+// The running settings that leaving a field (or a level key) can change.
+auto MenuSettings() {
+    return std::tie(AutoRecord, AzElFlag, NewTimeWritten, TODflag, useVU, lvlHistory, TrackONOff, MoonOrObject,
+                    RecordDrive, Varibl::timezone, DCbiasX, IntegCnt, rawulatd, rawulond, p, kulrP);
+}
+
+}  // namespace
+
 void KeepRunningSettings() {
-    atOpening = {AutoRecord, AzElFlag, NewTimeWritten, TODflag, useVU, lvlHistory, TrackONOff, MoonOrObject,
-                 RecordDrive, Varibl::timezone, DCbiasX, IntegCnt, rawulatd, rawulond, p, kulrP, f::RunningConfigLines()};
+    atOpening.settings = MenuSettings();
+    atOpening.lines = f::RunningConfigLines();
 }
 
 // The reload after the menu cannot switch the one-way flags off nor undo an
 // offset over a line 8 of "0": what the operator rejected must not stay.
-void PutBackRunningSettings() {
-    const Running& r = atOpening;
-    AutoRecord = r.AutoRecord;
-    AzElFlag = r.AzElFlag;
-    NewTimeWritten = r.NewTimeWritten;
-    TODflag = r.TODflag;
-    useVU = r.useVU;
-    lvlHistory = r.lvlHistory;
-    TrackONOff = r.TrackONOff;
-    MoonOrObject = r.MoonOrObject;
-    RecordDrive = r.RecordDrive;
-    Varibl::timezone = r.timezone;
-    DCbiasX = r.DCbiasX;
-    IntegCnt = r.IntegCnt;
-    rawulatd = r.rawulatd;
-    rawulond = r.rawulond;
-    p = r.p;
-    kulrP = r.kulrP;
-}
+void PutBackRunningSettings() { MenuSettings() = atOpening.settings; }
 
 bool YesOrNo() {
     Mouse::MouseClicked = false;

@@ -23,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using korvel_test::Picture;
+using korvel_test::Region;
 
 // A complete file as the exit writer writes it back unchanged.
 constexpr const char* kFile =
@@ -32,14 +33,6 @@ constexpr const char* kFile =
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     text.replace(text.find(from), from.size(), to);
     return text;
-}
-
-// The rectangle's pixels, row by row.
-std::vector<int> Area(const Picture& p, int x1, int y1, int x2, int y2) {
-    std::vector<int> pixels;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) pixels.push_back(p.At(x, y));
-    return pixels;
 }
 
 // A setup field picked with the pointer (the column on the left, fields 13, 4 .. 12).
@@ -114,7 +107,7 @@ TEST_F(SettingsKept, AFailedSaveSaysSoAndTheRunKeepsTheEdits) {
     for (int x = 290; x < 590; ++x) ink += failed.At(x, 316) == 15;
     EXPECT_GT(ink, 50) << "its message";
     // The F7 readout: "Integ (21)" from the edit, not the file's 20.
-    EXPECT_NE(Area(after, 400, 30, 450, 42), Area(before, 400, 30, 450, 42));
+    EXPECT_NE(Region(after, 400, 30, 450, 42), Region(before, 400, 30, 450, 42));
 }
 
 TEST_F(SettingsKept, AnUnmappedRecordDriveRecordsIntoTheCurrentDirectory) {
@@ -236,7 +229,7 @@ TEST_F(SettingsKept, AFullDiskAtTheEndKeepsTheOldFile) {
 // With an offset the date beside the UT clock is the UT date, at the start
 // and after every redraw: 20:30 local at offset 5 is 01:30 UT the next day.
 TEST_F(SettingsKept, TheDatePanelShowsTheUtDateThroughout) {
-    const auto date = [](const Picture& p) { return Area(p, 576, 51, 637, 60); };
+    const auto date = [](const Picture& p) { return Region(p, 576, 51, 637, 60); };
     Write(kFile);
     std::ofstream(dir_.Path() / "input.txt") << "wait 2\nsnapshot ut.png\nquit\n";
     korvel_test::ProcessResult r = korvel_test::RunProcess(
