@@ -47,6 +47,12 @@ std::string Keys(const std::string& name, int n) {
     return s;
 }
 
+// A directory the owner alone may add files to.
+constexpr fs::perms kNoNewFiles = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec;
+
+constexpr const char* kNoOtherUser = "as root, with no setpriv or a program out of nobody's reach";
+
 class SettingsKept : public ScriptedRun {
 protected:
     SettingsKept() : ScriptedRun("korvel-settings") {}
@@ -64,9 +70,17 @@ protected:
         args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", KORVEL_BINARY});
         return korvel_test::RunProcess("/usr/bin/setpriv", args, dir_.Path(), 120);
     }
-    void SetUp() override {
-        if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root";
-        fs::permissions(dir_.Path(), fs::perms::all);
+    void SetUp() override { fs::permissions(dir_.Path(), fs::perms::all); }
+    // Permissions hold: not root, or root can run the program as nobody through setpriv.
+    static bool PermissionsHold() {
+        static const bool runs = geteuid() != 0 || (access("/usr/bin/setpriv", X_OK) == 0 &&
+                                                     korvel_test::RunProcess("/usr/bin/setpriv",
+                                                                             {"--reuid=65534", "--regid=65534",
+                                                                              "--clear-groups", KORVEL_BINARY,
+                                                                              "--version"},
+                                                                             "/", 30)
+                                                             .exit_code == 0);
+        return runs;
     }
 };
 
@@ -90,6 +104,7 @@ TEST_F(SettingsKept, NoLeavesTheFileByteForByte) {
 }
 
 TEST_F(SettingsKept, AFailedSaveSaysSoAndTheRunKeepsTheEdits) {
+    if (!PermissionsHold()) GTEST_SKIP() << kNoOtherUser;
     Write(kFile);
     fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const korvel_test::ProcessResult r =
@@ -137,18 +152,13 @@ TEST_F(SettingsKept, ALinkStaysALink) {
 
 // In a directory that takes no new file, a writable CONFIG.KVL is written where it stands.
 TEST_F(SettingsKept, AWritableFileInAnUnwritableDirectoryIsWrittenInPlace) {
+    if (!PermissionsHold()) GTEST_SKIP() << kNoOtherUser;
     Write(kFile);
     std::ofstream(dir_.Path() / "Buffer.DAT").close();
-    std::ofstream(dir_.Path() / "input.txt")
-        << "wait 2\nkey F1\nwait 0.5\n" + Field(8) + "key Backspace\ntype 2\nkey Enter\nwait 0.2\nkey y\nwait 2\nquit\n";
     for (const char* name : {"CONFIG.KVL", "Buffer.DAT"}) fs::permissions(dir_.Path() / name, fs::perms::all);
-    fs::permissions(dir_.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                     fs::perms::others_read | fs::perms::others_exec);
-    std::vector<std::string> args = {"--headless", "--clock", "sim", "--source", "sim", "--script", "input.txt",
-                                     "--drive", "C=" + dir_.Path().string()};
-    if (geteuid() == 0) args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", KORVEL_BINARY});
-    const korvel_test::ProcessResult r =
-        korvel_test::RunProcess(geteuid() == 0 ? "/usr/bin/setpriv" : KORVEL_BINARY, args, dir_.Path(), 120);
+    fs::permissions(dir_.Path(), kNoNewFiles);
+    const korvel_test::ProcessResult r = PlayAsUser("wait 2\nkey F1\nwait 0.5\n" + Field(8) +
+                                                    "key Backspace\ntype 2\nkey Enter\nwait 0.2\nkey y\nwait 2\nquit\n");
     fs::permissions(dir_.Path(), fs::perms::all);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(korvel_test::CrLfLines(File())[7], "2") << r.err;
@@ -167,6 +177,7 @@ class FileFaults : public SettingsKept, public ::testing::WithParamInterface<Fau
 
 TEST_P(FileFaults, NameTheFileAndEndWithStatusFour) {
     const Fault& f = GetParam();
+    if (f.as_user && !PermissionsHold()) GTEST_SKIP() << kNoOtherUser;
     f.prepare(dir_.Path());
     const korvel_test::ProcessResult r = f.as_user ? PlayAsUser("wait 1\nquit\n") : Play("wait 1\nquit\n");
     fs::permissions(dir_.Path(), fs::perms::all);
@@ -183,8 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
               "cannot open \"DIR/CONFIG.KVL\": Is a directory"},
         Fault{"UnwritableDirectory",
               [](const fs::path& d) {
-                  fs::permissions(d, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                         fs::perms::others_read | fs::perms::others_exec);
+                  fs::permissions(d, kNoNewFiles);
               },
               true, "cannot create \"DIR/CONFIG.KVL\": Permission denied"},
         Fault{"ReadOnlyRing",
