@@ -181,10 +181,22 @@ std::int16_t BadField() {
 }
 
 std::string_view FieldName(std::int16_t field) {
-    static constexpr std::array<std::string_view, 15> names{
-        "",           "Latitude",      "Longitude",   "Grid Square",         "Auto Recording",
-        "Record Drive", "( not currently used )", "Display Time/Sequence", "GMT or Local Offset",
-        "( not currently used )", "VUMeter", "DCBias", "Time integ", "S/N graphical display", "Az/El colours"};
+    // As short as the warning box needs them; 6 and 9 as labelled.
+    static constexpr std::array<std::string_view, 15> names{"",
+                                                            "Latitude",
+                                                            "Longitude",
+                                                            "Grid Square",
+                                                            "Auto Recording",
+                                                            "Record Drive",
+                                                            "( not currently used )",
+                                                            "Display Time/Sequence",
+                                                            "GMT or Local Offset",
+                                                            "( not currently used )",
+                                                            "VUMeter",
+                                                            "DCBias",
+                                                            "Time integ",
+                                                            "S/N graphical display",
+                                                            "Az/El colours"};
     return field >= 1 && field <= ColoursField ? names[static_cast<std::size_t>(field)] : std::string_view();
 }
 
