@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "astro/Timeadj.h"
 #include "state/Varibl.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"
@@ -57,10 +58,8 @@ double ArcSine(double X) {
 double Tangent(double X) { return std::sin(X) / std::cos(X); }
 
 double JuleTime() {
-    std::uint16_t year = 0, month = 0, day = 0, day_of_week = 0;
-    std::uint16_t hour = 0, minute = 0, second = 0, sec100 = 0;
-    Dos::GetDate(year, month, day, day_of_week);
-    Dos::GetTime(hour, minute, second, sec100);
+    // UT as the Moon beside it takes it: the station's offset applied.
+    const auto [year, month, day, hour, minute, second] = Timeadj::UTNow();
     const double hours = (second / 60.0 + minute) / 60.0 + hour;
     const double days = day + hours / 24;
     double Y = year, M = month;

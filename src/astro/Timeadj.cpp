@@ -4,6 +4,9 @@
 
 #include <array>
 
+#include "state/Varibl.h"
+#include "platform/Dos.h"
+
 namespace Timeadj {
 
 namespace {
@@ -52,6 +55,16 @@ void AdjTime(std::int16_t Offset, std::uint16_t Year, std::uint16_t Month, std::
         }
     }
     HourZ = static_cast<std::uint16_t>(TempHr);
+}
+
+Moment UTNow() {
+    std::uint16_t year = 0, month = 0, day = 0, day_of_week = 0, hour = 0, minute = 0, second = 0, sec100 = 0;
+    Dos::GetDate(year, month, day, day_of_week);
+    Dos::GetTime(hour, minute, second, sec100);
+    Moment ut;
+    AdjTime(Varibl::timezone, year, month, day, hour, minute, second, ut.Year, ut.Month, ut.Day, ut.Hour, ut.Minute,
+            ut.Second);
+    return ut;
 }
 
 }  // namespace Timeadj

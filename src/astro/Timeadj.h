@@ -15,4 +15,12 @@ void AdjTime(std::int16_t Offset, std::uint16_t Year, std::uint16_t Month, std::
              std::uint16_t Minute, std::uint16_t Second, std::uint16_t& YearZ, std::uint16_t& MonthZ,
              std::uint16_t& DayZ, std::uint16_t& HourZ, std::uint16_t& MinuteZ, std::uint16_t& SecondZ);
 
+// The machine's clock read now and made UT with the station's offset
+// (Varibl::timezone), as the Moon, the object, the date and the clock all
+// take it.
+struct Moment {
+    std::uint16_t Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
+};
+Moment UTNow();
+
 }  // namespace Timeadj

@@ -5,13 +5,26 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 
 namespace Config {
+
+// The running settings that leaving a field applies, as they were when the
+// menu opened: "No" to "Save changes ?" puts them back.
+struct Running {
+    // AutoRecord, AzElFlag, NewTimeWritten, TODflag, useVU, lvlHistory, TrackONOff,
+    // MoonOrObject, RecordDrive, timezone, DCbiasX, IntegCnt, rawulatd, rawulond, p, kulrP
+    std::tuple<bool, bool, bool, bool, bool, bool, bool, bool, char, std::int16_t, std::int16_t, std::int16_t, double,
+               double, std::array<Rtl::PStr<10>, 19>, std::array<Rtl::PStr<2>, 4>>
+        settings{false, false, false, false, false, true, false, false, 'C', 0, 128, 0, 0, 0, {}, {}};
+    std::array<std::string, 21> lines;  // all of them as the exit writer would write them
+};
 
 // The setup menu's state with its start values.
 struct State {
@@ -26,6 +39,10 @@ struct State {
     bool DataOK = true;           // the checks before saving passed
     std::int16_t oldbkulr = 0, olddatkulr = 0, oldltrkulr = 0;  // colours at opening
     std::int16_t oldIntegLimit = 20;                            // integration at opening
+    Running atOpening;                                          // the rest of the settings at opening
+    // A save that failed: the lines it would have written, which the run
+    // goes on with instead of the file's.
+    std::optional<std::array<std::string, 21>> unsaved;
 };
 inline State state;
 
@@ -46,6 +63,8 @@ inline auto& oldbkulr = state.oldbkulr;
 inline auto& olddatkulr = state.olddatkulr;
 inline auto& oldltrkulr = state.oldltrkulr;
 inline auto& oldIntegLimit = state.oldIntegLimit;
+inline auto& atOpening = state.atOpening;
+inline auto& unsaved = state.unsaved;
 
 // Text positions of fields 1..14 (element 0 unused; 14 has no field). A
 // field's bar is (x, y - 2)-(x + 60, y + 6), its text at (x + 1, y - 4).
@@ -59,7 +78,8 @@ void ConfigSetUp();
 void WorkSysConfig();
 void PageLayout();
 void RADECSetup();
-void stepthruwindows();
+// The field loop from field `first` until Enter or EXIT.
+void stepthruwindows(std::int16_t first = 1);
 // Edits field WP until it is left; returns the field to go on with.
 // mousklikd: the pointer chose another field, MouseWP: the one it chose.
 std::int16_t Modify(std::int16_t WP, bool& MoveForward, bool& mousklikd, std::int16_t& MouseWP);
@@ -70,7 +90,12 @@ std::int16_t incWP(std::int16_t WP);
 std::int16_t decWP(std::int16_t WP);
 // Applies field lo as it is left.
 void LeaveField(std::int16_t lo);
-void SaveQuestion();
+// The question and its answer; false when a check failed and the menu goes
+// back to the field it names.
+bool SaveQuestion();
+// The running settings kept at opening, and put back after "No".
+void KeepRunningSettings();
+void PutBackRunningSettings();
 // Waits for Y or N (either case) or a click on the save box's Yes or No;
 // true for Yes.
 bool YesOrNo();
@@ -121,9 +146,19 @@ void NormalPersButton();
 // ---- the file
 // The setup reader: CONFIG.KVL into the field texts, drawn in their fields.
 void LoadConfigData();
-// The setup writer: the field texts and the colours, written whole.
-void SaveConfigData();
+// The setup writer: the field texts and the colours, written whole. False
+// when the file could not be written (the lines are then kept in unsaved,
+// and a line on standard error says why).
+bool SaveConfigData();
+// The 21 lines the setup writer writes.
+std::array<std::string, 21> SetupLines();
+// The checks; DataOK false and the warning naming the field when one fails.
 void FilterConfigData();
+// The first field whose text fails its check (ColoursField for the Az/El
+// colours), 0 when all pass.
+inline constexpr std::int16_t ColoursField = 14;
+std::int16_t BadField();
+std::string_view FieldName(std::int16_t field);
 bool FilterCk1();
 bool FilterCk2();
 bool FilterCk3();
@@ -132,7 +167,8 @@ bool FilterCk5();
 bool FilterCk6();
 bool FilterCk7();
 bool FilterCk9();
-void ErrorMessage();
+// The red warning box with two centred lines, until Y, N or a click on Yes or No.
+void ErrorMessage(std::string_view title, std::string_view text);
 
 // ---- help
 // Line WP of KVL.HLP, from the current directory or else from the

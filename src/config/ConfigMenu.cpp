@@ -2,6 +2,7 @@
 // Config: the setup menu from F1 to the save question: the field loop, the
 // editing of one field, the mouse zones of the page and the two levels.
 #include <string_view>
+#include <tuple>
 
 #include "config/Config.h"
 #include "display/kulrsel.h"
@@ -14,6 +15,7 @@
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "platform/Session.h"
+#include "platform/Speaker.h"
 #include "pointer/Mouse.h"
 
 namespace Config {
@@ -65,6 +67,29 @@ void Customize() {
     Drawn(NormalPersButton);
 }
 
+// The page drawn again with the texts being edited, after a warning box
+// and the save box covered part of it.
+void RedrawPage() {
+    Drawn([] {
+        FullScreen();
+        Graph::ClearViewPort();
+        PageLayout();
+        for (std::int16_t lo = 1; lo <= 13; ++lo) graybar(lo);
+        BiasLvl();
+        IntegrationLvl();
+        FullScreen();
+        RADECSetup();
+        kulrsel::CustomizeDisplay();
+    });
+}
+
+// The short tone of a refused action.
+void Beep() {
+    Speaker::Sound(440);
+    Crt::Delay(200);
+    Speaker::NoSound();
+}
+
 // A Yes or No button of the save question.
 void AnswerButton(std::int16_t x1, std::string_view caption) {
     MakeBar(x1, 252, static_cast<std::int16_t>(x1 + 28), 265, 0);
@@ -89,7 +114,12 @@ void ConfigSetUp() {
     Graph::SetTextStyle(saved.Font, saved.Direction, saved.CharSize);
     Graph::SetTextJustify(saved.Horiz, saved.Vert);
     WinRol::ClearScreen_s();
-    f::LoadConfigData();
+    if (unsaved) {
+        f::ApplyConfigLines(*unsaved);  // not written: the run keeps the edits
+        unsaved.reset();
+    } else {
+        f::LoadConfigData();
+    }
     Mouse::ShowMouse();
     FFTUn::SetUpDMA();
     FFTcum.fill(0);
@@ -99,6 +129,7 @@ void ConfigSetUp() {
 void WorkSysConfig() {
     Mouse::HideMouse();
     oldIntegLimit = IntegLimit;
+    KeepRunningSettings();
     FullScreen();
     Graph::ClearViewPort();
     done = false;
@@ -117,7 +148,13 @@ void WorkSysConfig() {
     kulrsel::CustomizeDisplay();
     Mouse::ShowMouse();
     stepthruwindows();
-    SaveQuestion();
+    // A value that fails its check is not written over a good one: back to its field.
+    while (!SaveQuestion()) {
+        done = false;
+        Char13 = false;
+        const std::int16_t bad = BadField();
+        stepthruwindows(bad == ColoursField ? 1 : bad);
+    }
 }
 
 // ---------------------------------------------------------------- the field loop
@@ -134,9 +171,9 @@ std::int16_t decWP(std::int16_t WP) {
     return static_cast<std::int16_t>(WP - 1);
 }
 
-void stepthruwindows() {
-    WP = 1;
-    std::int16_t previous = 1;
+void stepthruwindows(std::int16_t first) {
+    WP = first;
+    std::int16_t previous = first;
     do {
         Drawn([previous] {
             if (previous == 18) {
@@ -356,6 +393,25 @@ void IntegMinus() { NewIntegration(-1); }
 
 // ---------------------------------------------------------------- the save question
 
+namespace {
+
+// The running settings that leaving a field (or a level key) can change.
+auto MenuSettings() {
+    return std::tie(AutoRecord, AzElFlag, NewTimeWritten, TODflag, useVU, lvlHistory, TrackONOff, MoonOrObject,
+                    RecordDrive, Varibl::timezone, DCbiasX, IntegCnt, rawulatd, rawulond, p, kulrP);
+}
+
+}  // namespace
+
+void KeepRunningSettings() {
+    atOpening.settings = MenuSettings();
+    atOpening.lines = f::RunningConfigLines();
+}
+
+// The reload after the menu cannot switch the one-way flags off nor undo an
+// offset over a line 8 of "0": what the operator rejected must not stay.
+void PutBackRunningSettings() { MenuSettings() = atOpening.settings; }
+
 bool YesOrNo() {
     Mouse::MouseClicked = false;
     while (!Session::LeaveRequested()) {
@@ -375,7 +431,7 @@ bool YesOrNo() {
     return false;  // a leave request answers No
 }
 
-void SaveQuestion() {
+bool SaveQuestion() {
     Mouse::HideMouse();
     MakeBar(381, 245, 599, 273, 0);
     FullScreen();
@@ -389,17 +445,26 @@ void SaveQuestion() {
     Mouse::ShowMouse();
     if (YesOrNo()) {
         FilterConfigData();
-        SaveConfigData();  // written even when a check failed
+        if (!DataOK) {
+            RedrawPage();
+            return false;
+        }
+        if (!SaveConfigData()) {
+            Beep();
+            ErrorMessage("WARNING !! - Not saved", "CONFIG.KVL could not be written !");
+        }
     } else {
         bkulr = oldbkulr;
         datkulr = olddatkulr;
         ltrkulr = oldltrkulr;
         IntegLimit = oldIntegLimit;
+        PutBackRunningSettings();
     }
     Mouse::HideMouse();
     FullScreen();
     Graph::ClearViewPort();
     Mouse::ShowMouse();
+    return true;
 }
 
 }  // namespace Config

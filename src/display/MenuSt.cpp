@@ -7,6 +7,7 @@
 #include <string>
 
 #include "astro/RA_DEC.h"
+#include "astro/Timeadj.h"
 #include "astro/azel36.h"
 #include "astro/mylatlon.h"
 #include "engine/FFTUn.h"
@@ -624,9 +625,9 @@ void DateField(std::string_view text) {
 }
 
 void WriteDate() {
-    std::uint16_t year = 0, month = 0, day = 0, day_of_week = 0;
-    Dos::GetDate(year, month, day, day_of_week);
-    DateField(DateText(day, month, year));
+    // The UT date, as beside the UT clock: the same as a new hour writes.
+    const Timeadj::Moment ut = Timeadj::UTNow();
+    DateField(DateText(ut.Day, ut.Month, ut.Year));
     MakeBar(553, 50, 568, 61, 0);
     Graph::SetColor(Graph::Black);
     Graph::OutTextXY(2, -1, "SN");

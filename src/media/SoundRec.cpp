@@ -9,6 +9,8 @@
 #include "state/Varibl.h"
 #include "engine/WinRol.h"
 #include "platform/Dos.h"
+#include "platform/Rtl.h"
+#include "platform/Session.h"
 
 namespace SoundRec {
 
@@ -76,7 +78,18 @@ void OpenSoundFile() {
     const std::string name =
         !current.empty() && current[1] == RecordDrive ? std::string("Buffer.DAT") : RecordDrive + std::string(":\\Buffer.Dat");
     Rtl::Assign(SoundFile, name);
+    // Any letter passes the setup check: a drive that cannot hold the ring
+    // must not stop every later start before the menu can be reached.
+    const bool checking = Rtl::IOCheck;
+    Rtl::IOCheck = false;
     Rtl::Rewrite(SoundFile);  // plainly: the ring must be there under its name all through the run
+    const std::int16_t error = Rtl::IOResult();
+    Rtl::IOCheck = checking;
+    if (error == 0) return;
+    if (name != "Buffer.DAT")
+        Session::Say(Rtl::FaultLine(error) + "; Buffer.DAT goes into the current directory instead");
+    Rtl::Assign(SoundFile, "Buffer.DAT");
+    Rtl::Rewrite(SoundFile);
 }
 
 void RecordSample(std::uint8_t sample) {

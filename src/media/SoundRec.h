@@ -52,6 +52,8 @@ inline auto& WAVhdr = state.WAVhdr;
 
 // Start-up: creates the ring empty, in the current directory when it lies
 // on RecordDrive, else at that drive's root. Whether or not recording is on.
+// A drive that cannot hold it (not mapped, not writable): the current
+// directory, said in a line on standard error.
 void OpenSoundFile();
 // The recording step: one raw sample; every 4096th writes a block to the
 // ring, wrapping to its start at SoundFileLimit.

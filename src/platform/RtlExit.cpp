@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "platform/Rtl.h"
 
@@ -53,9 +54,29 @@ void RunExitChain() {
     }
 }
 
+// What a run-time error that is no file's means, for the line after the number.
+const char* Meaning(std::int16_t code) {
+    switch (code) {
+        case 200: return "division by zero";
+        case 201: return "range check error";
+        case 203: return "heap overflow";
+        case 204: return "invalid pointer operation";
+        case 205: return "floating point overflow";
+        case 207: return "invalid floating point operation";
+        case 215: return "arithmetic overflow";
+        case 216: return "general protection fault";
+        default: return code < 200 ? "file error" : "program fault";
+    }
+}
+
 void Report() {
     std::fflush(stdout);
-    if (ErrorAddr) std::fprintf(stderr, "Runtime error %d\n", static_cast<int>(ExitCode));
+    if (ErrorAddr) {
+        std::fprintf(stderr, "Runtime error %d\n", static_cast<int>(ExitCode));
+        std::string line = FaultLine(ExitCode);
+        if (line.empty()) line = "run-time error " + std::to_string(ExitCode) + ": " + Meaning(ExitCode);
+        std::fprintf(stderr, "korvel: %s\n", line.c_str());
+    }
     std::fflush(stderr);
 }
 
@@ -86,6 +107,7 @@ void ResetRunTime() {
     ErrorAddr = false;
     IOCheck = true;
     IOResult();  // drops a kept error
+    ForgetFault();
     SetHeapLimit(0);
 }
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <iostream>
 
-#include "platform/machine/DiskFile.h"
 #include "platform/machine/Drives.h"
 #include "platform/machine/NewFile.h"
+#include "platform/machine/DiskFile.h"
 #include "platform/machine/Quote.h"
 #include "platform/Rtl.h"
 
@@ -22,15 +22,42 @@ namespace {
 constexpr int CtrlZ = 0x1A;  // end of a DOS text file
 
 std::int16_t InOutRes = 0;
-int WriteErrno = 0;  // the host's reason for the last failed write
+
+// The last file operation that failed, as the host saw it, for the line
+// after "Runtime error N".
+struct Fault {
+    std::int16_t code = 0;
+    std::string operation, file, reason;
+    bool old_kept = false;  // a file written whole: the old one stays
+};
+Fault last_fault;
+
+void Note(std::int16_t code, const char* operation, const std::string& dos_name, const std::string& host, int err,
+          bool old_kept = false) {
+    std::string reason = err != 0 ? std::strerror(err) : "refused";
+    if (host.empty() && dos_name.size() >= 2 && dos_name[1] == ':')
+        reason = std::string("drive ") + UpCase(dos_name[0]) + ": is not mapped (--drive " + UpCase(dos_name[0]) +
+                 "=DIR)";
+    // A host path is quoted as it may hold anything; a DOS name is shown as typed.
+    last_fault = {code, operation, host.empty() ? dos_name : Quote::Quoted(host), reason, old_kept};
+}
 
 void Fail(std::int16_t code) {
     if (InOutRes == 0) InOutRes = code;
 }
 
-void FailWrite() {
+// A failure of `operation` on the file named `dos_name` (host errno `err`).
+void Fail(std::int16_t code, const char* operation, const std::string& dos_name, int err, bool old_kept = false) {
+    if (InOutRes != 0) return;
+    InOutRes = code;
+    Note(code, operation, dos_name, Drives::HostPath(dos_name), err, old_kept);
+}
+
+int WriteErrno = 0;  // the host's reason for the last failed write
+
+void FailWrite(const std::string& dos_name) {
     WriteErrno = errno;
-    Fail(WriteFault);
+    Fail(WriteFault, "write", dos_name, WriteErrno);
 }
 
 // {$I+}: the compiler's check after every I/O call.
@@ -59,18 +86,20 @@ std::string Host(const std::string& dos_name) {
     return Drives::HostPath(dos_name);
 }
 
-FileHandle Open(const std::string& dos_name, const char* mode, std::int16_t& error) {
+FileHandle Open(const std::string& dos_name, const char* mode, std::int16_t& error, int& err) {
     error = 0;
+    err = 0;
     const std::string host = Host(dos_name);
     if (host.empty()) {
         error = PathNotFound;
         return {};
     }
-    int err = 0;
     FileHandle f(OpenDiskFile(host, mode, err));
     if (!f) error = DosErrorOf(err, host);
     return f;
 }
+
+const char* OpenOperation(const char* stdio_mode) { return stdio_mode[0] == 'w' ? "create" : "open"; }
 
 template <typename F>
 void CloseQuietly(F& f) {
@@ -81,14 +110,14 @@ void CloseQuietly(F& f) {
 
 // The stream of a file to be written whole, created beside its target.
 template <typename F>
-FileHandle OpenWhole(F& f, std::int16_t& error) {
+FileHandle OpenWhole(F& f, std::int16_t& error, int& err) {
     error = 0;
+    err = 0;
     const std::string host = Host(f.name);
     if (host.empty()) {
         error = PathNotFound;
         return {};
     }
-    int err = 0;
     FileHandle handle(OpenBeside(host, f.replacing, err));
     if (!handle) error = DosErrorOf(err, host);
     return handle;
@@ -118,9 +147,9 @@ template <typename F>
 void EraseFile(F& f) {
     if (Ready(f)) {
         const std::string host = Host(f.name);
-        if (host.empty()) Fail(PathNotFound);
-        else if (IsDirectory(host)) Fail(AccessDenied);
-        else if (unlink(host.c_str()) != 0) Fail(DosErrorOf(errno, host));
+        if (host.empty()) Fail(PathNotFound, "erase", f.name, 0);
+        else if (IsDirectory(host)) Fail(AccessDenied, "erase", f.name, EISDIR);
+        else if (unlink(host.c_str()) != 0) Fail(DosErrorOf(errno, host), "erase", f.name, errno);
     }
     Check();
 }
@@ -132,10 +161,15 @@ void CloseFile(F& f) {
         std::FILE* raw = f.handle.release();
         f.mode = FileMode::Closed;
         // A whole file goes in place only if no write to it ever failed.
-        const bool synced = !f.replacing.Pending() || (!std::ferror(raw) && FinishWriting(raw));
-        if ((std::fclose(raw) != 0 || !synced) && writing) Fail(WriteFault);
+        const bool whole = f.replacing.Pending();
+        errno = 0;
+        const bool synced = !whole || (!std::ferror(raw) && FinishWriting(raw));
+        int err = errno;
+        const bool closed = std::fclose(raw) == 0;
+        if (err == 0) err = errno;
+        if ((!closed || !synced) && writing) Fail(WriteFault, "write", f.name, err, whole);
         if (Blocked()) f.replacing.Discard();  // the old file stays
-        else if (!f.replacing.PutInPlace()) Fail(WriteFault);
+        else if (!f.replacing.PutInPlace()) Fail(WriteFault, "put in place", f.name, errno, true);
     }
     Check();
 }
@@ -146,9 +180,10 @@ bool OpenText(TextFile& f, const char* stdio_mode, FileMode mode) {
     if (!Ready(f)) return false;
     CloseQuietly(f);
     std::int16_t error;
-    f.handle = stdio_mode == nullptr ? OpenWhole(f, error) : Open(f.name, stdio_mode, error);
+    int err = 0;
+    f.handle = stdio_mode == nullptr ? OpenWhole(f, error, err) : Open(f.name, stdio_mode, error, err);
     if (error) {
-        Fail(error);
+        Fail(error, stdio_mode == nullptr ? "create" : OpenOperation(stdio_mode), f.name, err);
         return false;
     }
     f.mode = mode;
@@ -156,6 +191,16 @@ bool OpenText(TextFile& f, const char* stdio_mode, FileMode mode) {
 }
 
 }  // namespace
+
+void FileCloser::operator()(std::FILE* f) const {
+    if (f != nullptr) std::fclose(f);
+}
+
+std::int16_t IOResult() {
+    std::int16_t code = InOutRes;
+    InOutRes = 0;
+    return code;
+}
 
 std::int16_t DosErrorOf(int err, const std::string& host) {
     switch (err) {
@@ -174,15 +219,13 @@ std::int16_t DosErrorOf(int err, const std::string& host) {
     }
 }
 
-void FileCloser::operator()(std::FILE* f) const {
-    if (f != nullptr) std::fclose(f);
+std::string FaultLine(std::int16_t code) {
+    if (last_fault.code != code || last_fault.operation.empty()) return {};
+    return "cannot " + last_fault.operation + " " + last_fault.file + ": " + last_fault.reason +
+           (last_fault.old_kept ? "; the old file is kept" : "");
 }
 
-std::int16_t IOResult() {
-    std::int16_t code = InOutRes;
-    InOutRes = 0;
-    return code;
-}
+void ForgetFault() { last_fault = {}; }
 
 // ---------------------------------------------------------------- text files
 
@@ -225,7 +268,7 @@ void Append(TextFile& f) {
         }
         if (end < size) {
             std::fflush(raw);
-            if (ftruncate(fileno(raw), end) != 0) Fail(WriteFault);
+            if (ftruncate(fileno(raw), end) != 0) Fail(WriteFault, "write", f.name, errno);
         }
         std::fseek(raw, 0, SEEK_END);
     }
@@ -255,7 +298,7 @@ void ReadLn(TextFile& f, std::string& line) {
                 }
                 line += static_cast<char>(c);
             }
-            if (std::ferror(raw)) Fail(ReadFault);
+            if (std::ferror(raw)) Fail(ReadFault, "read", f.name, errno);
         }
     }
     Check();
@@ -264,7 +307,8 @@ void ReadLn(TextFile& f, std::string& line) {
 void Write(TextFile& f, std::string_view text) {
     if (Usable(f)) {
         if (f.mode != FileMode::Output) Fail(FileNotOpenForOutput);
-        else if (std::fwrite(text.data(), 1, text.size(), f.handle.get()) != text.size()) Fail(WriteFault);
+        else if (std::fwrite(text.data(), 1, text.size(), f.handle.get()) != text.size())
+            Fail(WriteFault, "write", f.name, errno, f.replacing.Pending());
     }
     Check();
 }
@@ -322,16 +366,17 @@ void Reset(File& f) {
         CloseQuietly(f);
         f.last = File::Direction::None;
         std::int16_t error;
-        f.handle = Open(f.name, "r+b", error);
+        int err = 0;
+        f.handle = Open(f.name, "r+b", error, err);
         if (error == AccessDenied) {
             // A file the host will not let us write is still read; writing
             // it is then "access denied".
-            f.handle = Open(f.name, "rb", error);
+            f.handle = Open(f.name, "rb", error, err);
             if (!error) f.mode = FileMode::Input;
         } else if (!error) {
             f.mode = FileMode::InOut;
         }
-        if (error) Fail(error);
+        if (error) Fail(error, "open", f.name, err);
     }
     Check();
 }
@@ -343,8 +388,9 @@ void Create(File& f, bool whole) {
         CloseQuietly(f);
         f.last = File::Direction::None;
         std::int16_t error;
-        f.handle = whole ? OpenWhole(f, error) : Open(f.name, "w+b", error);
-        if (error) Fail(error);
+        int err = 0;
+        f.handle = whole ? OpenWhole(f, error, err) : Open(f.name, "w+b", error, err);
+        if (error) Fail(error, "create", f.name, err);
         else f.mode = FileMode::InOut;
     }
     Check();
@@ -364,7 +410,7 @@ void BlockRead(File& f, void* buffer, std::uint32_t count, std::uint32_t& result
         } else {
             Turn(f, File::Direction::Reading);
             result = static_cast<std::uint32_t>(std::fread(buffer, 1, count, f.handle.get()));
-            if (result < count && std::ferror(f.handle.get())) Fail(ReadFault);
+            if (result < count && std::ferror(f.handle.get())) Fail(ReadFault, "read", f.name, errno);
         }
     }
     Check();
@@ -374,11 +420,14 @@ void BlockWrite(File& f, const void* buffer, std::uint32_t count, std::uint32_t&
     result = 0;
     if (Usable(f)) {
         if (f.mode == FileMode::Input) {
-            Fail(AccessDenied);
+            Fail(AccessDenied, "write", f.name, EACCES);
         } else {
             Turn(f, File::Direction::Writing);
+            errno = 0;
             result = static_cast<std::uint32_t>(std::fwrite(buffer, 1, count, f.handle.get()));
-            if (result < count && std::ferror(f.handle.get())) FailWrite();
+            // A short write is the caller's to judge; the host's reason is kept for its report.
+            if (result < count) Note(WriteFault, "write", f.name, Host(f.name), errno, f.replacing.Pending());
+            if (result < count && std::ferror(f.handle.get())) FailWrite(f.name);
         }
     }
     Check();
@@ -386,7 +435,8 @@ void BlockWrite(File& f, const void* buffer, std::uint32_t count, std::uint32_t&
 
 void Seek(File& f, std::int32_t position) {
     if (Usable(f)) {
-        if (position < 0 || std::fseek(f.handle.get(), position, SEEK_SET) != 0) Fail(DiskSeekError);
+        if (position < 0 || std::fseek(f.handle.get(), position, SEEK_SET) != 0)
+            Fail(DiskSeekError, "seek in", f.name, errno);
         f.last = File::Direction::None;
     }
     Check();
@@ -408,7 +458,7 @@ std::int32_t FilePos(File& f) {
 std::int32_t FileSize(File& f) {
     long long size = 0;
     if (Usable(f)) {
-        if (f.last == File::Direction::Writing && std::fflush(f.handle.get()) != 0) FailWrite();
+        if (f.last == File::Direction::Writing && std::fflush(f.handle.get()) != 0) FailWrite(f.name);
         struct stat st {};
         if (fstat(fileno(f.handle.get()), &st) == 0) size = st.st_size;
         else Fail(ReadFault);
@@ -422,8 +472,8 @@ void Truncate(File& f) {
         std::FILE* raw = f.handle.get();
         const long at = std::ftell(raw);
         // Cut even when the flush fails: what it could not write lies past the cut.
-        if (std::fflush(raw) != 0) FailWrite();
-        if (at < 0 || ftruncate(fileno(raw), at) != 0) FailWrite();
+        if (std::fflush(raw) != 0) FailWrite(f.name);
+        if (at < 0 || ftruncate(fileno(raw), at) != 0) FailWrite(f.name);
     }
     Check();
 }
@@ -455,8 +505,10 @@ void Erase(File& f) { EraseFile(f); }
 void MkDir(std::string_view dos_name) {
     if (!Blocked()) {
         const std::string host = Host(std::string(dos_name));
-        if (host.empty()) Fail(PathNotFound);
-        else if (mkdir(host.c_str(), 0777) != 0) Fail(errno == ENOENT || errno == ENOTDIR ? PathNotFound : AccessDenied);
+        if (host.empty()) Fail(PathNotFound, "make directory", std::string(dos_name), 0);
+        else if (mkdir(host.c_str(), 0777) != 0)
+            Fail(errno == ENOENT || errno == ENOTDIR ? PathNotFound : AccessDenied, "make directory",
+                 std::string(dos_name), errno);
     }
     Check();
 }
@@ -472,8 +524,9 @@ void ChDir(std::string_view dos_name) {
             else if (Drives::CurrentDrive() != letter && chdir(root.c_str()) != 0) Fail(PathNotFound);
         } else {
             const std::string host = Host(std::string(dos_name));
-            if (host.empty()) Fail(PathNotFound);
-            else if (chdir(host.c_str()) != 0) Fail(errno == EACCES ? AccessDenied : PathNotFound);
+            if (host.empty()) Fail(PathNotFound, "change to directory", std::string(dos_name), 0);
+            else if (chdir(host.c_str()) != 0)
+                Fail(errno == EACCES ? AccessDenied : PathNotFound, "change to directory", std::string(dos_name), errno);
         }
     }
     Check();
@@ -482,8 +535,10 @@ void ChDir(std::string_view dos_name) {
 void RmDir(std::string_view dos_name) {
     if (!Blocked()) {
         const std::string host = Host(std::string(dos_name));
-        if (host.empty()) Fail(PathNotFound);
-        else if (rmdir(host.c_str()) != 0) Fail(errno == ENOENT || errno == ENOTDIR ? PathNotFound : AccessDenied);
+        if (host.empty()) Fail(PathNotFound, "remove directory", std::string(dos_name), 0);
+        else if (rmdir(host.c_str()) != 0)
+            Fail(errno == ENOENT || errno == ENOTDIR ? PathNotFound : AccessDenied, "remove directory",
+                 std::string(dos_name), errno);
     }
     Check();
 }

@@ -2,7 +2,10 @@
 // The program's view of the machine's leave request.
 #include "platform/Session.h"
 
+#include <cstdio>
+
 #include "platform/Crt.h"
+#include "platform/machine/Machine.h"
 #include "platform/machine/MachineInternal.h"
 
 namespace Session {
@@ -15,6 +18,14 @@ bool KeyOrLeave() {
     while (!Crt::KeyPressed())
         if (LeaveRequested()) return false;
     return true;
+}
+
+bool ControllerReadout() { return Machine::Current().controller_readout; }
+
+void Say(std::string_view text) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "korvel: %.*s\n", static_cast<int>(text.size()), text.data());
+    std::fflush(stderr);
 }
 
 }  // namespace Session

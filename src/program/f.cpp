@@ -285,7 +285,9 @@ void OrderlyShutdown() {
         longterm::CloseLongTermFile();
     }
     FFTUn::CutOffDMA();
-    SaveConfigData();  // a file that cannot be created is not an error here
+    // A file that cannot be created is not an error here, but the settings are lost: say so.
+    if (const std::int16_t error = SaveConfigData(); error != 0)
+        Session::Say("settings not saved: " + Rtl::FaultLine(error));
     Graph::RestoreCrtMode();  // Crt::TextMode does not leave graphics mode
     Crt::TextMode(Crt::CO80);
     Crt::ClrScr();
@@ -440,9 +442,20 @@ void AdjustAudioLvl() {
     Graph::RestoreCrtMode();
     Dos::SwapVectors();
     Dos::Exec("c:\\proaudio\\pas.exe", {"*"});
+    const bool started = Dos::DosError == 0;
     Dos::SwapVectors();
     Graph::SetGraphMode(Graph::GetGraphMode());
     WinRol::ClearScreen_s();
+    if (started) return;
+    // Nothing was started: say so rather than just redraw the screen.
+    Session::Say("Alt-minus: no audio-level program to start (--mixer COMMAND names one)");
+    OnBothPages([] {
+        Graph::SetViewPort(191, 23, 455, 31, true);
+        Graph::ClearViewPort();
+        Graph::SetColor(Graph::Yellow);
+        Graph::OutTextXY(9, 0, "---- No audio-level program ----");
+        MenuSt::setdatawindow();
+    });
 }
 
 void Integrate(std::int16_t direction) {
@@ -509,16 +522,8 @@ void NewDay() {
     // The field is written in black: the drawing colour is put back, or the
     // time mark of the same pass (a new hour is a new minute) would be black too.
     const std::uint16_t colour = Graph::GetColor();
-    std::uint16_t year = 0, month = 0, day = 0, day_of_week = 0;
-    Dos::GetTime(HourA, MinuteA, SecondA, Sec100A);
-    Dos::GetDate(year, month, day, day_of_week);
-    if (Varibl::timezone != 0) {
-        AdjTime(year, month, day, HourA, MinuteA, SecondA);
-        day = DayZ;
-        month = MonthZ;
-        year = YearZ;
-    }
-    const std::string text = MenuSt::DateText(day, month, year);
+    const Timeadj::Moment ut = Timeadj::UTNow();
+    const std::string text = MenuSt::DateText(ut.Day, ut.Month, ut.Year);
     for (const std::uint16_t page : {1, 0}) {
         Graph::SetActivePage(page);
         MenuSt::DateField(text);

@@ -3,6 +3,7 @@
 // orderly and error shutdown.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,7 +36,13 @@ void IsThereAMouse();
 // are written whole: a crash or a full disk leaves the old one.
 void LoadConfigData();
 std::int16_t SaveConfigData();
-// The 14 default lines under `name`; 0.
+// The 21 lines in the file's order, applied to the running settings as the
+// main loader applies them (lines past the end count as empty).
+using ConfigLines = std::array<std::string, 21>;
+void ApplyConfigLines(const ConfigLines& lines);
+// The running settings as the exit writer writes them.
+ConfigLines RunningConfigLines();
+// The default lines under `name` (14 settings and the panel's colours); 0.
 std::int16_t MakeConfigfile(std::string_view name);
 
 // Operator commands: one key, one panel command (MouseFlg) per pass.

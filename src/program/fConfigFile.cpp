@@ -81,8 +81,10 @@ void ApplyLine(int line, const std::string& text) {
 }  // namespace
 
 std::int16_t MakeConfigfile(std::string_view name) {
-    static constexpr std::array<std::string_view, 14> list{"", "", "", "OFF", "C", "ON", "ON",
-                                                           "0", "OFF", "ON", "-28", "20", "ON", "150"};
+    // Lines 15-17 give the Az/El panel and the clock's seconds readable
+    // colours (blue, yellow data, white letters): without them all three are black.
+    static constexpr std::array<std::string_view, 17> list{"", "", "", "OFF", "C", "ON", "ON", "0", "OFF",
+                                                           "ON", "-28", "20", "ON", "150", "1", "14", "15"};
     Rtl::TextFile cfg;
     Rtl::Assign(cfg, name);
     Rtl::RewriteWhole(cfg);
@@ -91,24 +93,34 @@ std::int16_t MakeConfigfile(std::string_view name) {
     return 0;
 }
 
+void ApplyConfigLines(const ConfigLines& lines) {
+    for (int line = 1; line <= 21; ++line) ApplyLine(line, lines[static_cast<std::size_t>(line - 1)]);
+}
+
+ConfigLines RunningConfigLines() {
+    return {p[1].str(), p[2].str(), p[3].str(), std::string(OnOff(AutoRecord)), std::string(1, RecordDrive), "",
+            std::string(OnOff(TODflag)), Rtl::Str(Varibl::timezone), "", std::string(OnOff(useVU)),
+            Rtl::Str(DCbiasX - 128), Rtl::Str(IntegLimit), p[13].str(), Auto ? "Auto" : Rtl::Str(ColorLevel),
+            kulrP[1].str(), kulrP[2].str(), kulrP[3].str(), RAparams.str(), DECparams.str(),
+            std::string(OnOff(TrackONOff)), std::string(OnOff(MoonOrObject))};
+}
+
 void LoadConfigData() {
     Rtl::TextFile cfg;
     const bool checking = Rtl::IOCheck;
     Rtl::IOCheck = false;
     Rtl::Assign(cfg, "CONFIG.KVL");
     Rtl::Reset(cfg);
-    const bool missing = Rtl::IOResult() != 0;
+    const std::int16_t error = Rtl::IOResult();
     Rtl::IOCheck = checking;
-    if (missing) {
-        MakeConfigfile("CONFIG.KVL");
-        Rtl::Reset(cfg);
-    }
-    std::string text;
-    for (int line = 1; line <= 21; ++line) {
-        Rtl::ReadLn(cfg, text);  // past the end a line reads as empty text
-        ApplyLine(line, text);
-    }
+    // Only a missing file is replaced by the defaults: one that is there but
+    // cannot be read stops the program here, named, and stays as it was.
+    if (error == Rtl::FileNotFound) MakeConfigfile("CONFIG.KVL");
+    if (error != 0) Rtl::Reset(cfg);
+    ConfigLines lines;
+    for (std::string& text : lines) Rtl::ReadLn(cfg, text);  // past the end a line reads as empty text
     Rtl::Close(cfg);
+    ApplyConfigLines(lines);
 }
 
 std::int16_t SaveConfigData() {
@@ -120,13 +132,7 @@ std::int16_t SaveConfigData() {
     const std::int16_t error = Rtl::IOResult();
     Rtl::IOCheck = checking;
     if (error != 0) return error;
-    const std::array<std::string, 21> lines{
-        p[1].str(), p[2].str(), p[3].str(), std::string(OnOff(AutoRecord)), std::string(1, RecordDrive), "",
-        std::string(OnOff(TODflag)), Rtl::Str(Varibl::timezone), "", std::string(OnOff(useVU)),
-        Rtl::Str(DCbiasX - 128), Rtl::Str(IntegLimit), p[13].str(), Auto ? "Auto" : Rtl::Str(ColorLevel),
-        kulrP[1].str(), kulrP[2].str(), kulrP[3].str(), RAparams.str(), DECparams.str(),
-        std::string(OnOff(TrackONOff)), std::string(OnOff(MoonOrObject))};
-    for (const std::string& line : lines) Rtl::WriteLn(cfg, line);
+    for (const std::string& line : RunningConfigLines()) Rtl::WriteLn(cfg, line);
     Rtl::Close(cfg);
     return 0;
 }

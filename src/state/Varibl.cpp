@@ -7,6 +7,7 @@
 #include "platform/Crt.h"
 #include "platform/Speaker.h"
 #include "platform/Dos.h"
+#include "platform/Session.h"
 
 namespace Varibl {
 
@@ -72,7 +73,7 @@ void initializeVaribles() {
     Rtl::Val(kulrP[2].view(), datkulr, code);
     Rtl::Val(kulrP[3].view(), ltrkulr, code);
     WideBnd = false;
-    ControllerReadout = false;  // no setting switches it on yet
+    ControllerReadout = Session::ControllerReadout();  // no setting holds it: the command line does
 
     FFTcum.fill(0);
     MaxSn = 0;

@@ -178,8 +178,9 @@ for row in sys.argv[1:]:
 
 TEST_F(ObjectPanel, MatchesAnIndependentEphemerisToTheWholeDegree) {
     struct Case {
-        int moment[6];
+        int moment[6];  // UT
         double lat, lon_west, ra_hours, dec_deg;
+        int offset = 0;  // the station's clock offset: the PC clock reads UT less it
     };
     const std::vector<Case> cases = {
         {{2026, 12, 22, 12, 0, 0}, 41.52, 88.5, 5.5755, 22.0145},      // Taurus A
@@ -187,6 +188,9 @@ TEST_F(ObjectPanel, MatchesAnIndependentEphemerisToTheWholeDegree) {
         {{2010, 6, 1, 22, 15, 0}, -33.87, -151.21, 13.4249, -43.0191}, // Centaurus A
         {{1999, 2, 14, 8, 0, 0}, 52.81, -6.4, 23.3891, 58.8117},       // Cassiopeia A
         {{2031, 9, 9, 17, 45, 30}, 18.34, 66.75, 12.5137, 12.3911},    // Virgo A
+        // The offset applied as the Moon applies it, not the PC clock taken as UT.
+        {{2026, 12, 22, 20, 0, 0}, 41.52, 88.5, 23.3891, 58.8117, 5},  // Cassiopeia A
+        {{2026, 12, 22, 2, 0, 0}, 41.52, 88.5, 5.5755, 22.0145, -3},   // Taurus A
     };
     std::vector<std::string> rows;
     for (const Case& c : cases) {
@@ -200,7 +204,8 @@ TEST_F(ObjectPanel, MatchesAnIndependentEphemerisToTheWholeDegree) {
     for (const Case& c : cases) {
         double alt_deg = 0, az_deg = 0;
         ASSERT_TRUE(lines >> alt_deg >> az_deg) << oracle;
-        astro_test::SetClock(c.moment[0], c.moment[1], c.moment[2], c.moment[3], c.moment[4], c.moment[5]);
+        astro_test::SetClock(c.moment[0], c.moment[1], c.moment[2], c.moment[3] - c.offset, c.moment[4], c.moment[5]);
+        Varibl::timezone = static_cast<std::int16_t>(c.offset);
         Varibl::RAparams = Rtl::Str(c.ra_hours, 0, 4);
         Varibl::DECparams = Rtl::Str(c.dec_deg, 0, 4);
         Panel([&] { RA_DEC::RADECTimer(c.lon_west, c.lat); });

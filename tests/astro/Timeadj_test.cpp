@@ -41,6 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
         AdjCase{"BackToALeapDay", -1, {2000, 3, 1, 0, 15, 0}, {2000, 2, 29, 23, 15, 0}},
         AdjCase{"BackToTheEndOfAPlainFebruary", -1, {1999, 3, 1, 0, 15, 0}, {1999, 2, 28, 23, 15, 0}},
         AdjCase{"BackIntoTheOldYear", -2, {2001, 1, 1, 1, 0, 0}, {2000, 12, 31, 23, 0, 0}},
+        // Hour plus offset exactly 24 is 0h of the next day; exactly 0 stays in the day.
+        AdjCase{"HourPlusOffsetIsTwentyFour", 5, {2026, 12, 31, 19, 30, 0}, {2027, 1, 1, 0, 30, 0}},
+        AdjCase{"HourPlusOffsetIsZero", -5, {2026, 3, 1, 5, 0, 0}, {2026, 3, 1, 0, 0, 0}},
+        AdjCase{"LastHourPlusOne", 1, {2026, 6, 30, 23, 59, 59}, {2026, 7, 1, 0, 59, 59}},
         AdjCase{"NoOffset", 0, {2026, 12, 21, 7, 42, 5}, {2026, 12, 21, 7, 42, 5}},
         AdjCase{"OntoALeapDay", 5, {2000, 2, 28, 20, 10, 7}, {2000, 2, 29, 1, 10, 7}},
         AdjCase{"PastAPlainFebruary", 5, {2001, 2, 28, 20, 10, 7}, {2001, 3, 1, 1, 10, 7}},

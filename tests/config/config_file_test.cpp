@@ -23,7 +23,9 @@ namespace {
 
 using namespace Varibl;
 
-constexpr const char* kDefaultFile = "\r\n\r\n\r\nOFF\r\nC\r\nON\r\nON\r\n0\r\nOFF\r\nON\r\n-28\r\n20\r\nON\r\n150\r\n";
+// The 14 settings and the Az/El panel's readable colours: blue, yellow data, white letters.
+constexpr const char* kDefaultFile =
+    "\r\n\r\n\r\nOFF\r\nC\r\nON\r\nON\r\n0\r\nOFF\r\nON\r\n-28\r\n20\r\nON\r\n150\r\n1\r\n14\r\n15\r\n";
 
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;
@@ -64,15 +66,15 @@ TEST_F(ConfigFile, MissingFileIsReplacedByTheDefaultAndLoads) {
     EXPECT_TRUE(HistoryMode);
     EXPECT_FALSE(Auto);
     EXPECT_EQ(ColorLevel, 150);
-    // Lines 15-21 are missing: empty texts, tracking off, the object, colours 0.
+    // Lines 18-21 are missing: empty texts, tracking off, the object.
     EXPECT_TRUE(RAparams.empty());
     EXPECT_TRUE(DECparams.empty());
     EXPECT_FALSE(TrackONOff);
     EXPECT_FALSE(MoonOrObject);
     EXPECT_FALSE(AzElFlag);
-    EXPECT_EQ(bkulr, 0);
-    EXPECT_EQ(datkulr, 0);
-    EXPECT_EQ(ltrkulr, 0);
+    EXPECT_EQ(bkulr, Graph::Blue);
+    EXPECT_EQ(datkulr, Graph::Yellow);
+    EXPECT_EQ(ltrkulr, Graph::White);
 }
 
 TEST_F(ConfigFile, OffsetLineZeroLeavesTheOffset) {
@@ -202,6 +204,14 @@ TEST_F(ConfigFile, ChecksBeforeSaving) {
         {12, "999", Config::FilterCk7, true},    {12, "1000", Config::FilterCk7, false},
         {14, "16", Config::FilterCk9, false},    {16, "-1", Config::FilterCk9, false},
         {15, "", Config::FilterCk9, true},
+        // A position the Moon's routines read as 0 degrees north fails; its plain form passes.
+        {1, "41.52N", Config::FilterCk1, false}, {1, " 41.52 N", Config::FilterCk1, false},
+        {1, "41.52 W", Config::FilterCk1, false}, {1, "41.52", Config::FilterCk1, true},
+        {1, "33.87 S", Config::FilterCk1, true}, {2, "151.21 E", Config::FilterCk1, true},
+        {2, "88.50 N", Config::FilterCk1, false}, {2, "88.50 WW", Config::FilterCk1, false},
+        // Letters are no number 0.
+        {11, "ABC", Config::FilterCk6, false}, {11, "-28X", Config::FilterCk6, false},
+        {12, "ABC", Config::FilterCk7, false}, {12, "2O", Config::FilterCk7, false},
     };
     for (const Case& c : cases) {
         good();
@@ -256,26 +266,34 @@ TEST_F(ConfigFile, HostileFilesLoadWhatCanBeRead) {
     }
 }
 
-// A writer killed at any moment leaves either the old file or the new one.
+// Either writer killed at any moment leaves either the old file or the new one.
 TEST_F(ConfigFile, KilledWriterLeavesAWholeFile) {
-    const std::string first = With(14, "150"), second = With(14, "Auto");
-    Write(first);
-    f::LoadConfigData();  // the child writes these settings, with Auto off and on in turn
-    std::mt19937 random(12);
-    for (int round = 0; round < 25; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (int i = 0;; ++i) {
-                Auto = i % 2 == 1;
-                f::SaveConfigData();
+    for (void (*writer)() : {+[] { f::SaveConfigData(); }, +[] { Config::SaveConfigData(); }}) {
+        Write(With(14, "150"));
+        f::LoadConfigData();  // the child writes these settings, with Auto off and on in turn
+        Auto = false;
+        writer();
+        const std::string first = Read();
+        Auto = true;
+        writer();
+        const std::string second = Read();
+        ASSERT_NE(first, second);
+        std::mt19937 random(12);
+        for (int round = 0; round < 25; ++round) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                for (int i = 0;; ++i) {
+                    Auto = i % 2 == 1;
+                    writer();
+                }
             }
+            usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            const std::string now = Read();
+            ASSERT_TRUE(now == first || now == second) << "round " << round << ": " << now.size() << " bytes";
         }
-        usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        const std::string now = Read();
-        ASSERT_TRUE(now == first || now == second) << "round " << round << ": " << now.size() << " bytes";
     }
 }
 

@@ -72,19 +72,23 @@ TEST(FieldOrder, StepsRunThroughTheValueWindow) {
 TEST_F(SetupMenu, TabAndShiftTabReachTheValueWindow) {
     // 13 Tabs from field 1 reach the RA window, one more is field 1 again;
     // Shift-Tab from 1 is the window, from the window field 13.
+    // "ONX" fails its check: after the warning the menu is back in field 13.
     Menu(Repeat(kTab, 13) + "type 7\n" + kTab + kBackTab + "type 8\n" + kBackTab + "type X\nkey Enter\nkey y\n"
-         "key y\n");  // "ONX" fails a check: the warning wants an answer too
+         "key y\nkey Backspace\nkey Enter\nkey y\n");
     EXPECT_EQ(Line(18), "12.578");
-    EXPECT_EQ(Line(13), "ONX");
+    EXPECT_EQ(Line(13), "ON");
     EXPECT_EQ(Line(1), "41.52 N");
 }
 
 TEST_F(SetupMenu, TypingKeepsTenCharactersAndUpperCase) {
+    // Fields 11 and 12 then fail their checks; each warning leads back to the
+    // field, where one Backspace makes it pass.
     Menu(Repeat(kTab, 4) + "type abcdefghijk\n" + Repeat(kTab, 6) + Repeat("key Backspace\n", 3) + "type x\n" + kTab +
-         "type bq\nkey Enter\nkey y\nkey y\n");  // field 12 fails a check: the warning wants an answer
+         "type bq\nkey Enter\nkey y\nkey y\nkey Backspace\ntype 7\nkey Enter\nkey y\nkey y\nkey Backspace\nkey Enter\n"
+         "key y\n");
     EXPECT_EQ(Line(5), "CABCDEFGHI") << "the eleventh character is ignored";
-    EXPECT_EQ(Line(11), "x") << "the bias field keeps the case";
-    EXPECT_EQ(Line(12), "20Q") << "field 12 takes b as B, a level key that does nothing there";
+    EXPECT_EQ(Line(11), "7") << "the letter typed was one character";
+    EXPECT_EQ(Line(12), "20") << "field 12 takes b as B, a level key that does nothing there: only Q was added";
     EXPECT_EQ(Line(1), "41.52 N") << "field 3 was passed before any change";
 }
 
@@ -124,6 +128,18 @@ TEST_F(SetupMenu, LevelButtonsActOnlyInTheirField) {
     EXPECT_EQ(IntegCnt, 0);
 }
 
+// The integration field starts from the running value (F7 while running
+// wins over the file's 20), and + stops at 999.
+TEST_F(SetupMenu, IntegrationStartsFromTheRunningValueAndStopsAt999) {
+    IntegLimit = 998;
+    Menu(Repeat(kTab, 11) + "type +\ntype +\n" + Click(305, 310) + "key Enter\nkey y\n");
+    EXPECT_EQ(Line(12), "999");
+    EXPECT_EQ(IntegLimit, 999);
+    IntegLimit = 45;
+    Menu("key Enter\nkey y\n");
+    EXPECT_EQ(Line(12), "45");
+}
+
 TEST_F(SetupMenu, NoPutsTheColoursAndIntegrationBack) {
     Menu(Repeat(kTab, 11) + "type +\nkey Enter\nkey n\n");
     EXPECT_EQ(IntegLimit, 20);
@@ -132,12 +148,24 @@ TEST_F(SetupMenu, NoPutsTheColoursAndIntegrationBack) {
     EXPECT_EQ(Line(12), "20") << "nothing written";
 }
 
-TEST_F(SetupMenu, FailedCheckWarnsAndStillSaves) {
-    Menu(Repeat(kTab, 3) + "type X\nkey Enter\nwait 0.1\nkey y\nwait 0.1\nsnapshot warning.png\nkey n\n");
-    const korvel_test::Picture warning = Shot("warning.png");
+// A failed check writes nothing: the warning names the field and the menu
+// goes back to it; the value corrected, the save goes through.
+TEST_F(SetupMenu, FailedCheckNamesTheFieldAndGoesBackToIt) {
+    Menu(Repeat(kTab, 3) + "type X\nkey Enter\nwait 0.1\nkey y\nwait 0.1\nsnapshot warning.png\nkey n\nwait 0.1\n"
+         "snapshot back.png\nkey Backspace\nkey Enter\nkey y\n");
+    const korvel_test::Picture warning = Shot("warning.png"), back = Shot("back.png");
     EXPECT_EQ(warning.At(290, 300), Graph::Red);
     EXPECT_EQ(warning.At(281, 291), Graph::White);
-    EXPECT_EQ(Line(4), "OFFX");
+    // "WARNING !!" alone ends 40 pixels left of the box's centre (441): the
+    // field's name runs on to the right of it.
+    int name_ink = 0;
+    for (int y = 295; y <= 303; ++y)
+        for (int x = 490; x < 590; ++x) name_ink += warning.At(x, y) == Graph::White;
+    EXPECT_GT(name_ink, 20) << "the title names the field";
+    EXPECT_EQ(back.At(258, 149), Graph::Red) << "field 4 is the current field again";
+    EXPECT_EQ(back.At(302, 309), Graph::LightGray) << "the + button under the box is drawn again";
+    EXPECT_EQ(back.At(453, 240), Graph::DarkGray) << "so is the arrow under the save box";
+    EXPECT_EQ(Line(4), "OFF");
 }
 
 TEST_F(SetupMenu, HelpBoxShowsTheFieldsEntry) {
@@ -171,16 +199,32 @@ TEST_F(SetupMenu, TrackingAndMoonSelectors) {
     EXPECT_EQ(Line(18), "12.59") << "r selects RA again";
 }
 
+// CONFIG.KVL deleted while the program runs: F1 opens on the running
+// settings rather than stopping; No writes nothing, Yes writes them.
+TEST_F(SetupMenu, AMissingFileOpensOnTheRunningSettings) {
+    IntegLimit = 33;
+    Varibl::timezone = -4;
+    std::filesystem::remove(Dir() / "CONFIG.KVL");
+    Menu("key Enter\nkey n\n");
+    EXPECT_FALSE(std::filesystem::exists(Dir() / "CONFIG.KVL"));
+    Menu("key Enter\nkey y\n");
+    EXPECT_EQ(Line(1), "41.52 N");
+    EXPECT_EQ(Line(8), "-4");
+    EXPECT_EQ(Line(12), "33");
+    EXPECT_EQ(Line(18), "12.5");
+    EXPECT_EQ(Line(21), "ON");
+}
+
 class SetupCommand : public ProgramTest {};
 
-// Through F1's command: the reload after the menu keeps an offset typed in
-// field 8 while the file's line 8 is "0".
-TEST_F(SetupCommand, AnswerNoKeepsTheOffsetWhenLineEightIsZero) {
+// Through F1's command: No puts back an offset typed in field 8, also when
+// the file's line 8 is "0", which the reload leaves alone.
+TEST_F(SetupCommand, AnswerNoPutsTheOffsetBack) {
     struct Case {
         const char* line8;
         std::int16_t after;
     };
-    for (const Case c : {Case{"0", 5}, Case{"-2", -2}}) {
+    for (const Case c : {Case{"0", 0}, Case{"-2", -2}}) {
         std::string file = kFile;
         file.replace(file.find("\r\n0\r\n") + 2, 1, c.line8);
         std::ofstream(Dir() / "CONFIG.KVL", std::ios::binary) << file;

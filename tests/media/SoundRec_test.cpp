@@ -278,9 +278,27 @@ TEST_F(RingPlace, CurrentDirectoryOrTheRecordDrivesRoot) {
     }
 }
 
-TEST_F(RingPlace, ARingThatCannotBeCreatedEndsTheProgram) {
+// A record drive that is not there must not stop every start: the ring
+// goes into the current directory, and one line says why.
+TEST_F(RingPlace, AnUnmappedRecordDriveFallsBackToTheCurrentDirectory) {
     Varibl::RecordDrive = 'Q';  // no such drive
-    EXPECT_NE(korvel_test::RunAsProgram([] { SoundRec::OpenSoundFile(); }), 0);
+    testing::internal::CaptureStderr();
+    SoundRec::OpenSoundFile();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "korvel: cannot create Q:\\Buffer.Dat: drive Q: is not mapped (--drive Q=DIR); Buffer.DAT goes into "
+              "the current directory instead\n");
+    EXPECT_TRUE(fs::exists(Dir() / "EME" / "Buffer.DAT"));
+}
+
+TEST_F(RingPlace, ARingThatCannotBeCreatedEndsTheProgram) {
+    fs::create_directory(Dir() / "EME" / "Buffer.DAT");  // not even the current directory can hold it
+    Varibl::RecordDrive = 'Q';
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(korvel_test::RunAsProgram([] { SoundRec::OpenSoundFile(); }), Rtl::AccessDenied);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot create \"" + (Dir() / "EME" / "Buffer.DAT").string() + "\": Is a directory"),
+              std::string::npos)
+        << err;
 }
 
 // A drive D: of its own size, a tmpfs; the export checks the current

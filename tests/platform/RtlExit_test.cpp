@@ -64,7 +64,7 @@ TEST_F(RtlExitTest, RunErrorReportsAfterTheChain) {
     EXPECT_EQ(code, 2);
     EXPECT_TRUE(Rtl::ErrorAddr);
     EXPECT_EQ(trace, "321");
-    EXPECT_EQ(err, "Runtime error 2\n");
+    EXPECT_EQ(err, "Runtime error 2\nkorvel: run-time error 2: file error\n") << "no file operation failed";
 }
 
 TEST_F(RtlExitTest, ExitProcedureSeesTheErrorCode) {
@@ -92,7 +92,7 @@ TEST_F(RtlExitTest, HaltInsideAnExitProcedureClearsTheError) {
 TEST_F(RtlExitTest, EscapingExceptionsBecomeRunTimeErrors) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(Rtl::RunProgram([] { throw std::bad_alloc(); }), 203);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 203\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 203\nkorvel: run-time error 203: heap overflow\n");
     testing::internal::CaptureStderr();
     EXPECT_EQ(Rtl::RunProgram([] { (void)std::string("abc").at(10); }), 201);
     testing::internal::GetCapturedStderr();
@@ -138,7 +138,8 @@ TEST_F(RtlExitTest, HeapOverflowIsRunError203) {
                   Rtl::HeapBlock b(20000);
               }),
               203);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 203\nRuntime error 203\n");
+    const std::string line = "Runtime error 203\nkorvel: run-time error 203: heap overflow\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line + line);
     EXPECT_EQ(Rtl::MaxAvail(), 30000);  // the first block went back when the body unwound
 }
 

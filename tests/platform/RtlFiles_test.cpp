@@ -285,7 +285,9 @@ TEST_F(RtlFilesTest, CheckingOnIsARunErrorThroughRunProgram) {
         Rtl::Halt(0);  // never reached
     });
     EXPECT_EQ(code, Rtl::FileNotFound);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 2\n");
+    // The run time's own text, then the operation, the host path and the host's reason.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Runtime error 2\nkorvel: cannot open \"" + (dir_ / "KVL.HLP").string() + "\": No such file or directory\n");
     EXPECT_EQ(Rtl::IOResult(), 0);  // the check took the error
 }
 

@@ -33,7 +33,8 @@ TEST(RtlRoundTest, OutOfRangeIsRunError207) {
     EXPECT_EQ(Rtl::RunProgram([] { (void)Rtl::Round(x); }), 207);
     x = NAN;
     EXPECT_EQ(Rtl::RunProgram([] { (void)Rtl::Trunc(x); }), 207);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 207\nRuntime error 207\n");
+    const std::string line = "Runtime error 207\nkorvel: run-time error 207: invalid floating point operation\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line + line);
 }
 
 TEST(RtlValTest, Int16) {

@@ -31,18 +31,17 @@ protected:
     }
 };
 
-// The lookup (station lists, worked calls), the setup menu's help and the
-// settings read at start, with each of them a FIFO or /dev/zero: the run
-// goes on as if the file were missing and leaves in order, on the script's
-// clock and on a SIGTERM.
+// The lookup (station lists, worked calls) and the setup menu's help, with
+// each of them a FIFO or /dev/zero: the run goes on as if the file were
+// missing and leaves in order, on the script's clock and on a SIGTERM.
 TEST_F(FixedNameRun, AFifoOrADeviceUnderAFixedNameNeitherHangsNorBlocksALeave) {
     struct Setup {
         std::vector<const char*> fifos, to_dev_zero, said;
         const char* eme_ws;  // a station list, when not a FIFO
     };
     const std::vector<Setup> setups = {
-        {{"CONFIG.KVL", "KVL.HLP", "EME.WS"}, {"zorva.txt"}, {"CONFIG.KVL", "KVL.HLP", "EME.WS", "zorva.txt"}, nullptr},
-        {{"WORKED.TXT"}, {"CONFIG.KVL"}, {"CONFIG.KVL", "WORKED.TXT"}, "K1ABC\r\nK1XYZ\r\n"},
+        {{"KVL.HLP", "EME.WS"}, {"zorva.txt"}, {"KVL.HLP", "EME.WS", "zorva.txt"}, nullptr},
+        {{"WORKED.TXT"}, {"KVL.HLP"}, {"KVL.HLP", "WORKED.TXT"}, "K1ABC\r\nK1XYZ\r\n"},
     };
     const char* script =
         "wait 2\ntype f\nwait 0.7\ntype K1\nkey Enter\nwait 0.2\nkey Esc\nwait 1\n"
@@ -71,6 +70,25 @@ TEST_F(FixedNameRun, AFifoOrADeviceUnderAFixedNameNeitherHangsNorBlocksALeave) {
                                     dir_.Path(), 30);
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0) << "SIGTERM is an orderly leave\n" << r.err;
+    }
+}
+
+// The settings file as a FIFO or a link to /dev/zero is a file that exists
+// and cannot be read: the program says so and stops, and the file is not
+// replaced by the defaults.
+TEST_F(FixedNameRun, SettingsThatAreNoFileStopTheStartAndStayAsTheyWere) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link to /dev/zero");
+        for (const auto& e : fs::directory_iterator(dir_.Path())) fs::remove(e.path());
+        if (fifo) Fifo("CONFIG.KVL");
+        else fs::create_symlink("/dev/zero", At("CONFIG.KVL"));
+        const korvel_test::ProcessResult r = korvel_test::RunProcess(
+            "/usr/bin/timeout", {"-s", "KILL", "20", KORVEL_BINARY, "--headless", "--source", "sim"}, dir_.Path(), 30);
+        ASSERT_FALSE(r.timed_out);
+        EXPECT_EQ(r.exit_code, 4) << r.err;
+        EXPECT_NE(r.err.find("\"" + At("CONFIG.KVL").string() + "\" is a"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("cannot open \"" + At("CONFIG.KVL").string() + "\""), std::string::npos) << r.err;
+        EXPECT_TRUE(fifo ? fs::is_fifo(At("CONFIG.KVL")) : fs::is_symlink(At("CONFIG.KVL")));
     }
 }
 

@@ -12,8 +12,10 @@
 namespace CaptureSetup {
 
 // The capture device the source text names, opened; null for a source that
-// is not live. Throws Machine::BootError (exit code 2, with the devices
-// there are) when the device cannot be opened.
+// is not live. Throws Machine::BootError when the device cannot be opened:
+// exit code 2 with the devices there are for a named one, 1 with one line
+// pointing at --list-devices and --source sim for the default one. The
+// audio library's own diagnostics are kept off standard error meanwhile.
 std::unique_ptr<SoundCard::CaptureDevice> OpenFor(const std::string& source);
 
 // --list-devices: the names on standard output, one a line, as --source

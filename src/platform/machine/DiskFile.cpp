@@ -31,7 +31,7 @@ const char* KindOf(mode_t mode) {
 // quietly, as DOS refused it.
 bool Usable(const std::string& host, const struct stat& st, int& err) {
     if (S_ISREG(st.st_mode)) return true;
-    err = EACCES;
+    err = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
     if (S_ISDIR(st.st_mode)) return false;
     static std::set<std::string> said;
     if (said.insert(host).second)

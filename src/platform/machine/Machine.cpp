@@ -222,7 +222,9 @@ int Run(int argc, char** argv, void (*program)(), std::string_view version) {
     std::signal(SIGXFSZ, SIG_IGN);
     Rtl::RemoveStaleNewFiles(".");
     int code = Rtl::RunProgram(program);
-code = CaptureSetup::FailureCode(code, parsed.config.source);
+    // The DOS number is in the message: as a status it would read as a bad command line or a late leave.
+    if (Rtl::ErrorAddr) code = run_error_exit;
+    code = CaptureSetup::FailureCode(code, parsed.config.source);
     const bool snapshot_written = parsed.config.snapshot.empty() || WriteFinalSnapshot(parsed.config.snapshot);
     // A picture asked for that is not there: not a success.
     if (code == 0 && (!snapshot_written || Script::SnapshotFailed())) code = 1;

@@ -35,6 +35,7 @@ struct Config {
     std::vector<std::pair<char, std::string>> drives;  // letter, host directory
     std::optional<std::string> mixer;  // audio-level program, unset: the default
     std::string log;  // the measurement log's CSV file, empty: none
+    bool controller_readout = false;   // the antenna controller's Az/El readout shown
     // A backend the entry program chose itself (the terminal's text screen);
     // null: the window, or none with `headless`.
     std::unique_ptr<Backend::Backend> (*backend)() = nullptr;
@@ -47,6 +48,9 @@ struct Config {
 // for (about 31 years): far inside what the clock's microseconds and the
 // calendar date made from them can hold.
 constexpr std::int64_t max_span_s = 1'000'000'000;
+
+// The exit status of a program stopped by a run-time error.
+constexpr int run_error_exit = 4;
 
 // Parses the command line, boots the machine, runs the program and shuts
 // the machine down; returns the process exit code (2 for a bad option).

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <signal.h>
 
@@ -61,19 +62,56 @@ bool NewFile::PutInPlace() {
     return true;
 }
 
+namespace {
+
+// The file a name stands for: a symbolic link's target, so the link stays.
+std::string Followed(const std::string& host) {
+    struct stat st {};
+    if (lstat(host.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return host;
+    char* real = realpath(host.c_str(), nullptr);
+    if (real == nullptr) return host;  // a dangling link is replaced itself
+    std::string target = real;
+    std::free(real);
+    return target;
+}
+
+// An existing file rewritten where it stands: its directory does not let a
+// new file be made beside it.
+std::FILE* OpenInPlace(const std::string& target, int& err) {
+    const int fd = open(target.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return nullptr;
+    }
+    std::FILE* f = fdopen(fd, "w+b");
+    if (f == nullptr) {
+        err = errno;
+        close(fd);
+    }
+    return f;
+}
+
+}  // namespace
+
 std::FILE* OpenBeside(const std::string& target_host, NewFile& pending, int& err) {
     err = 0;
+    const std::string target = Followed(target_host);
     struct stat st {};
-    if (stat(target_host.c_str(), &st) == 0) {
+    const bool exists = stat(target.c_str(), &st) == 0;
+    if (exists) {
         // DOS would not overwrite a read-only file or a directory.
-        if (S_ISDIR(st.st_mode) || access(target_host.c_str(), W_OK) != 0) {
+        if (S_ISDIR(st.st_mode)) {
+            err = EISDIR;
+            return nullptr;
+        }
+        if (access(target.c_str(), W_OK) != 0) {
             err = EACCES;
             return nullptr;
         }
     }
-    const std::size_t slash = target_host.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "" : target_host.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target_host : target_host.substr(slash + 1);
+    const std::size_t slash = target.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     // The writer's process id in the name tells a later start whether the
     // file is still being written (RemoveStaleNewFiles).
     static unsigned serial = 0;
@@ -85,6 +123,10 @@ std::FILE* OpenBeside(const std::string& target_host, NewFile& pending, int& err
         if (fd < 0) {
             if (errno == EEXIST) continue;
             err = errno;
+            if (exists && S_ISREG(st.st_mode) && (err == EACCES || err == EPERM)) {
+                err = 0;
+                return OpenInPlace(target, err);
+            }
             return nullptr;
         }
         std::FILE* f = fdopen(fd, "w+b");
@@ -94,7 +136,7 @@ std::FILE* OpenBeside(const std::string& target_host, NewFile& pending, int& err
             unlink(temp.c_str());
             return nullptr;
         }
-        pending = NewFile(temp, target_host);
+        pending = NewFile(temp, target);
         return f;
     }
     err = EEXIST;

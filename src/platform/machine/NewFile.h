@@ -10,7 +10,10 @@
 namespace Rtl {
 
 // Creates a hidden new file beside target_host for reading and writing and
-// records it in pending; nullptr with errno's value in err on failure.
+// records it in pending; nullptr with errno's value in err on failure. A
+// symbolic link is followed, so the link stays and its target is replaced;
+// an existing file in a directory that takes no new file is rewritten where
+// it stands (pending then stays empty).
 std::FILE* OpenBeside(const std::string& target_host, NewFile& pending, int& err);
 // Removes the hidden new files in dir_host that a process no longer running
 // left behind (killed during a write): never one a running KORVEL writes.

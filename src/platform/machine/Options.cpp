@@ -79,7 +79,7 @@ const char* Help() {
            "usage: korvel [--source live[:DEVICE]|wav:FILE|sim[:SEED]|silence|none] [--list-devices]\n"
            "              [--headless] [--script FILE] [--passes N] [--seconds S] [--snapshot FILE.png]\n"
            "              [--clock real|sim] [--start YYYY-MM-DDTHH:MM:SS] [--no-mouse] [--scale N]\n"
-           "              [--drive L=DIR]... [--mixer COMMAND] [--help] [--version]\n"
+           "              [--drive L=DIR]... [--mixer COMMAND] [--controller-readout] [--help] [--version]\n"
            "              [--log FILE.csv]\n"
            "\n"
            "Options (--opt=value works for every option with a value):\n"
@@ -96,6 +96,7 @@ const char* Help() {
            "  --scale N            window size, N times 640 x 350 (1 to 16, default 2)\n"
            "  --drive L=DIR        drive letter L is directory DIR (repeatable; C: is the home directory)\n"
            "  --mixer COMMAND      the audio-level program Alt-minus starts (default: alsamixer on a terminal)\n"
+           "  --controller-readout show the antenna controller's Az/El readout beside the Az/El panel\n"
            "  --log FILE.csv       append a row per waterfall line drawn: UTC, pass, peak Hz, S/N dB, colour,\n"
            "                       band, integration, gate, Az/El, source (a new file starts with a header)\n"
            "  --help               print this help and exit\n"
@@ -128,6 +129,7 @@ const char* Help() {
            "\n"
            "Exit codes: 0 orderly leave, 1 start failure (no display, snapshot not written) or capture\n"
            "  failure, 2 bad command line or script, 3 a headless run that did not leave in time,\n"
+           "  4 a run-time error (a file that could not be read or written: a line names it and why),\n"
            "  128+N a second signal N while the program waits in a dialog.\n"
            "\n"
            "Examples:\n"
@@ -202,6 +204,7 @@ Parsed Parse(const std::vector<std::string>& args) {
         {"--list-devices", [&] { parsed.list_devices = true; }},
         {"--headless", [&] { config.headless = true; }},
         {"--no-mouse", [&] { config.mouse = false; }},
+        {"--controller-readout", [&] { config.controller_readout = true; }},
         {"--help", [&] { parsed.help = true; }},
         {"--version", [&] { parsed.version = true; }},
     };

@@ -161,7 +161,9 @@ inline bool ErrorAddr = false;
 [[noreturn]] void Halt(std::int16_t code = 0);
 [[noreturn]] void RunError(std::int16_t code);
 // Runs the program body, then the exit chain; returns the exit code. A
-// run-time error reports "Runtime error N" on standard error after the chain.
+// run-time error reports "Runtime error N" on standard error after the chain,
+// then one line naming the failed operation, the file as a host path and the
+// host's reason (or what the error number means).
 // A C++ exception escaping the body (or an exit procedure) is a run-time
 // error too: std::bad_alloc 203, std::out_of_range 201, anything else 216.
 // Halt or RunError outside RunProgram run the chain and end the process.
@@ -209,6 +211,11 @@ enum IoError : std::int16_t {
 inline bool IOCheck = true;
 // Returns the kept error number (0: none) and clears it.
 std::int16_t IOResult();
+// What the host said about the last file operation that failed with `code`,
+// for a message ("cannot create \"/home/op/CONFIG.KVL\": Permission
+// denied"); empty when the last failure was another.
+std::string FaultLine(std::int16_t code);
+void ForgetFault();
 
 struct FileCloser {
     void operator()(std::FILE* f) const;
