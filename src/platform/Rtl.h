@@ -255,6 +255,7 @@ struct File {
     FileMode mode = FileMode::Closed;
     bool assigned = false;
     Direction last = Direction::None;  // a stdio stream needs a seek between read and write
+    bool failed = false;  // a transfer failed since the file was opened
     NewFile replacing;  // set by RewriteWhole until Close
 };
 

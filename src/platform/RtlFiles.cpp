@@ -134,6 +134,9 @@ void EraseFile(F& f) {
     Check();
 }
 
+bool Failed(const TextFile&) { return false; }
+bool Failed(const File& f) { return f.failed; }
+
 template <typename F>
 void CloseFile(F& f) {
     if (Usable(f)) {
@@ -141,7 +144,7 @@ void CloseFile(F& f) {
         std::FILE* raw = f.handle.release();
         f.mode = FileMode::Closed;
         // A whole file goes in place only if no write to it ever failed.
-        const bool synced = !f.replacing.Pending() || (!std::ferror(raw) && FinishWriting(raw));
+        const bool synced = !f.replacing.Pending() || (!std::ferror(raw) && !Failed(f) && FinishWriting(raw));
         if ((std::fclose(raw) != 0 || !synced) && writing) Fail(WriteFault);
         if (Blocked()) f.replacing.Discard();  // the old file stays
         else if (!f.replacing.PutInPlace()) Fail(WriteFault);
@@ -292,9 +295,17 @@ void Erase(TextFile& f) { EraseFile(f); }
 
 namespace {
 
-// stdio wants a seek between reading and writing the same stream.
+// stdio wants a seek between reading and writing the same stream. Its error
+// flag is sticky, but a DOS file kept no error from one call to the next:
+// each transfer is judged on its own, and the failure is remembered for the
+// Close of a file written whole.
 void Turn(File& f, File::Direction to) {
-    if (f.last != File::Direction::None && f.last != to) std::fseek(f.handle.get(), 0, SEEK_CUR);
+    std::FILE* raw = f.handle.get();
+    if (std::ferror(raw)) {
+        f.failed = true;
+        std::clearerr(raw);
+    }
+    if (f.last != File::Direction::None && f.last != to) std::fseek(raw, 0, SEEK_CUR);
     f.last = to;
 }
 
@@ -313,6 +324,7 @@ void Reset(File& f) {
     if (Ready(f)) {
         CloseQuietly(f);
         f.last = File::Direction::None;
+        f.failed = false;
         std::int16_t error;
         f.handle = Open(f.name, "r+b", error);
         if (error == AccessDenied) {
@@ -334,6 +346,7 @@ void Create(File& f, bool whole) {
     if (Ready(f)) {
         CloseQuietly(f);
         f.last = File::Direction::None;
+        f.failed = false;
         std::int16_t error;
         f.handle = whole ? OpenWhole(f, error) : Open(f.name, "w+b", error);
         if (error) Fail(error);

@@ -193,42 +193,85 @@ TEST_F(Ring, SavingTwiceUnderOneNameReplacesTheFile) {
     EXPECT_EQ(Export(1, 270), Ids(0, 11));
 }
 
+// Lines drawn as the run loop draws them, `per_line` blocks each from block
+// `first_id`, `drawn` deciding which are shown: rows from 0 down, a flip
+// after row 259 moving the display up by ten rows.
+void DrawLines(int first_id, int lines, int per_line, bool (*drawn)(int line) = nullptr) {
+    for (int line = 0; line < lines; ++line) {
+        Record(first_id + line * per_line, per_line);
+        const bool shown = drawn == nullptr || drawn(line);
+        SoundRec::LineEnd(shown);
+        if (!shown) continue;
+        if (Varibl::LineCnt >= Varibl::scrnsize) {
+            SoundRec::ScrollRows();
+            Varibl::LineCnt = static_cast<std::int16_t>(Varibl::firstlineofbotwind - 1);
+        }
+        ++Varibl::LineCnt;
+    }
+}
+
 struct Selection {
     const char* name;
-    int recorded;       // blocks recorded since the ring started
-    int line_cnt;       // the waterfall row being drawn
+    int lines, per_line;
+    bool (*drawn)(int line);
     int top, bottom;    // the box's screen rows
     std::vector<int> ids;
 };
 
-class SelectionExport : public Ring, public ::testing::WithParamInterface<Selection> {};
+class SelectionExport : public Ring, public ::testing::WithParamInterface<Selection> {
+protected:
+    void SetUp() override {
+        Ring::SetUp();
+        Varibl::LineCnt = 0;
+    }
+};
 
-// Row r is ring line r; the export starts one block before the box's top
-// and holds one block fewer than the lines between.
-TEST_P(SelectionExport, RowsBecomeRingLines) {
+// Each row exports the blocks drawn into it, whatever has happened since.
+TEST_P(SelectionExport, RowsExportTheirOwnBlocks) {
     const Selection& s = GetParam();
-    Record(0, s.recorded);
-    Varibl::LineCnt = static_cast<std::int16_t>(s.line_cnt);
+    DrawLines(0, s.lines, s.per_line, s.drawn);
     Varibl::WAVstart = s.top;
     Varibl::WAVend = s.bottom;
     SoundRec::SavePartWavFile();
     EXPECT_EQ(CheckedWav(), s.ids);
+    EXPECT_EQ(RingPos(), s.lines * s.per_line % RingBlocks * Block) << "the write position stays";
+}
+
+std::vector<int> Concat(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, SelectionExport,
     ::testing::Values(
-        Selection{"RecordedRows", 40, 100, 82, 93, Ids(1, 10)},
-        Selection{"UnrecordedRowsGiveAHeaderOnly", 10, 100, 130, 150, {}},
-        Selection{"TopRowStartsBeforeTheRing", 40, 100, 80, 95, {}},
-        // Scrolled: 272 - LineCnt rows more, here 7.
-        Selection{"ScrolledDisplay", 60, 265, 82, 93, Ids(8, 17)},
-        // Wrapped with the write position at block 100: line 1 is block 100.
-        Selection{"WrappedRing", RingBlocks + 100, 265, 82, 93, Ids(108, 117)},
-        // Write position at block 250: lines 20..51 start at block 269 and
-        // run on over the ring's end into the second lap.
-        Selection{"WrappedRangeCrossesTheRingsEnd", RingBlocks + 250, 100, 100, 131, Ids(269, 298)}),
+        Selection{"RecordedRows", 40, 1, nullptr, 82, 93, Ids(2, 13)},
+        Selection{"UnrecordedRowsGiveAHeaderOnly", 10, 1, nullptr, 130, 150, {}},
+        Selection{"FirstRow", 40, 1, nullptr, 80, 95, Ids(0, 15)},
+        // Flipped once after row 259: line 264 is at row 254, row 2 holds line 12.
+        Selection{"ScrolledDisplay", 265, 1, nullptr, 82, 93, Ids(12, 23)},
+        // Twelve flips: line 370 at row 250, row 2 holds line 122; blocks 100.. are in the ring.
+        Selection{"WrappedRing", RingBlocks + 100, 1, nullptr, 82, 93, Ids(122, 133)},
+        // Lines 268..273 lie at ring positions 268..270 and 0..2.
+        Selection{"AcrossTheRingsEnd", 300, 1, nullptr, 298, 303, Ids(268, 273)},
+        Selection{"ThreeBlocksALine", 50, 3, nullptr, 82, 84, Ids(6, 14)},
+        // 600 blocks: the ring keeps 329.., the rows' older blocks are gone.
+        Selection{"OverwrittenBlocksAreLeftOut", 200, 3, nullptr, 180, 200, Ids(329, 362)},
+        // Every other line kept off the screen by the gate: rows hold the shown ones only.
+        Selection{"LinesNotShownHaveNoRow", 40, 1, [](int line) { return line % 2 == 0; }, 81, 82,
+                  Concat(Ids(2, 2), Ids(4, 4))},
+        Selection{"RowsBelowTheWaterfall", 300, 1, nullptr, 330, 349, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Ring, AClearLeavesNoRowWithAudio) {
+    Varibl::LineCnt = 0;
+    DrawLines(0, 30, 1);
+    SoundRec::ResetSoundBuffer();
+    Varibl::WAVstart = 80;
+    Varibl::WAVend = 120;
+    SoundRec::SavePartWavFile();
+    EXPECT_EQ(CheckedWav(), std::vector<int>{});
+}
 
 TEST_F(Ring, ThePartOfCopySamplesandLevelIsTheRawBytesWhileRecordingAndNotPlayingBack) {
     std::vector<std::uint8_t> card(16385);
@@ -480,8 +523,8 @@ class SelectionSave : public ProgramTest {};
 TEST_F(SelectionSave, TheRunLoopSavesAConfirmedSelection) {
     RunStarted([&] {
         Varibl::AutoRecord = true;
-        Record(0, 40);
-        Varibl::LineCnt = 100;
+        Varibl::LineCnt = 0;
+        DrawLines(0, 40, 1);
         const int under = korvel_test::PixelOnPage(0, 300, 82);
         Graph::SetViewPort(0, 0, 639, 349, true);
         Frame::holdX = 200, Frame::holdY = 82, Frame::lastXX = 400, Frame::lastYY = 93;
@@ -496,10 +539,10 @@ TEST_F(SelectionSave, TheRunLoopSavesAConfirmedSelection) {
         EXPECT_FALSE(Varibl::SaveWAV);
         ASSERT_TRUE(fs::exists(Dir() / "SEL.gif"));
         const auto wav = ReadAll(Dir() / "SEL.WAV");
-        EXPECT_EQ(BlockIds(wav), Ids(1, 10));
-        ExpectLibsndfileReads(Dir() / "SEL.WAV", 10 * Block);
+        EXPECT_EQ(BlockIds(wav), Ids(2, 13));
+        ExpectLibsndfileReads(Dir() / "SEL.WAV", 12 * Block);
         EXPECT_EQ(korvel_test::PixelOnPage(0, 300, 82), under) << "the box is off";
-        EXPECT_EQ(korvel_test::PixelOnPage(0, 300, 80 + 99), Graph::LightGray) << "the row marker";
+        EXPECT_EQ(korvel_test::PixelOnPage(0, 300, 80 + 39), Graph::LightGray) << "the row marker";
     });
 }
 

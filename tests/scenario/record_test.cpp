@@ -109,10 +109,10 @@ TEST_F(RecordRun, F2AndASelectionSavePicturesWithTheirAudio) {
     EXPECT_GE(whole.size(), 38u * 4096u);
     EXPECT_LE(whole.size(), 42u * 4096u);
     EXPECT_EQ(whole.size() % 4096, 0u);
-    // Rows 10..30: 19 blocks from the ring's tenth.
+    // Rows 10..30: their 21 blocks, from the ring's eleventh (row 0 holds the first).
     const auto sel = WavSamples("SEL.WAV");
-    ASSERT_EQ(sel.size(), 19u * 4096u);
-    EXPECT_TRUE(std::equal(sel.begin(), sel.end(), whole.begin() + 9 * 4096)) << "the same audio as the ring's";
+    ASSERT_EQ(sel.size(), 21u * 4096u);
+    EXPECT_TRUE(std::equal(sel.begin(), sel.end(), whole.begin() + 10 * 4096)) << "the same audio as the ring's";
 
     // The box over the waterfall while F2 is awaited, gone afterwards.
     const korvel_test::Picture box = Shot("box.png"), after = Shot("after.png");
