@@ -366,22 +366,40 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SmallDisk,
                          [](const auto& info) { return std::string(info.param.second ? "Enough" : "TooLittle"); });
 
 // Recording on a full disk goes on without an error: the blocks that do not
-// fit are lost, nothing else.
+// fit are lost, nothing else. Once there is room again, F2 exports what the
+// ring holds, and recording goes on in the places of the blocks lost.
 TEST_F(Ring, AFullDiskWhileRecordingIsNoError) {
     const pid_t child = fork();
     if (child == 0) {
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t room = limit.rlim_cur;
         limit.rlim_cur = 10 * Block + 100;
         setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, SIG_IGN);
-        _exit(korvel_test::RunAsProgram([] { Record(0, 20); }));
+        _exit(korvel_test::RunAsProgram([&] {
+            Record(0, 20);
+            if (fs::file_size(Dir() / "Buffer.DAT") != 10u * Block + 100u) Rtl::Halt(1);
+            rlimit free{};
+            getrlimit(RLIMIT_FSIZE, &free);
+            free.rlim_cur = room;
+            setrlimit(RLIMIT_FSIZE, &free);
+            SoundRec::SaveWAVFile(1, 270);
+            Record(20, 1);
+        }));
     }
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(fs::file_size(Dir() / "Buffer.DAT"), 10u * Block + 100u);
+    // Blocks 0..9 whole and the first 100 bytes of block 10.
+    const auto wav = ReadAll(Dir() / "TEST.WAV");
+    ASSERT_EQ(wav.size(), 44u + 10u * Block + 100u);
+    EXPECT_EQ(BlockIds(wav), Ids(0, 9));
+    EXPECT_EQ(LE32(wav, 40), 10u * Block + 100u);
+    // Block 20 in the twentieth place: the ring is whole blocks still.
+    EXPECT_EQ(fs::file_size(Dir() / "Buffer.DAT"), 21u * Block);
+    EXPECT_EQ(RingIds().back(), 20);
 }
 
 // An export that cannot be finished: the file size limit stops its writes

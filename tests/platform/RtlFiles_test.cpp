@@ -187,7 +187,8 @@ TEST_F(RtlFilesTest, AWholeFileLeftUnclosedLeavesTheOldOneAndNoTrace) {
     EXPECT_EQ(Entries(dir_), std::vector<std::string>{"CONFIG.KVL"});
 }
 
-// 0 when writing PIC.GIF whole past a 64-byte file size limit was a write fault.
+// 0 when writing PIC.GIF whole past a 64-byte file size limit was a write
+// fault, a later write that fits was none, and the close failed all the same.
 int WriteBeyondAFileSizeLimit() {
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
@@ -201,9 +202,12 @@ int WriteBeyondAFileSizeLimit() {
     std::uint32_t done = 0;
     Rtl::BlockWrite(f, block.data(), 4096, done);
     const std::int16_t write_error = Rtl::IOResult();
+    Rtl::Seek(f, 0);
+    Rtl::BlockWrite(f, block.data(), 10, done);
+    const std::int16_t later_error = Rtl::IOResult();
     Rtl::Close(f);
     const std::int16_t close_error = Rtl::IOResult();
-    return write_error == Rtl::WriteFault || close_error == Rtl::WriteFault ? 0 : 1;
+    return write_error == Rtl::WriteFault && later_error == 0 && done == 10 && close_error == Rtl::WriteFault ? 0 : 1;
 }
 
 TEST_F(RtlFilesTest, AWholeFileThatCannotBeWrittenKeepsTheOldOne) {
