@@ -26,6 +26,7 @@
 #include "engine/f.h"
 #include "media/SoundRec.h"
 #include "platform/Graph.h"
+#include "platform/machine/Drives.h"
 #include "platform/Rtl.h"
 #include "support/ProgramState.h"
 
@@ -325,26 +326,38 @@ TEST_F(RingPlace, ARingThatCannotBeCreatedEndsTheProgram) {
     EXPECT_NE(korvel_test::RunAsProgram([] { SoundRec::OpenSoundFile(); }), 0);
 }
 
-// A drive D: of its own size, a tmpfs; the export checks the current
-// drive's free space. Mounting needs root: without it the test is skipped.
-class SmallDisk : public Ring, public ::testing::WithParamInterface<std::pair<const char*, bool>> {
+// A drive D: of its own size; the export checks the current drive's free
+// space. A tmpfs where mounting one is allowed, else a drive whose free
+// space the machine reports as that size, so an ordinary account runs it.
+struct DiskCase {
+    const char* name;
+    std::int64_t size_bytes;
+    bool tmpfs;
+    bool written;
+};
+
+class SmallDisk : public Ring, public ::testing::WithParamInterface<DiskCase> {
 protected:
     void SetUp() override {
-        const std::string options = std::string("size=") + GetParam().first;
-        if (mount("tmpfs", disk_.Path().c_str(), "tmpfs", 0, options.c_str()) != 0)
-            GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
-        mounted_ = true;
+        const DiskCase& c = GetParam();
+        if (c.tmpfs) {
+            const std::string options = "size=" + std::to_string(c.size_bytes);
+            if (mount("tmpfs", disk_.Path().c_str(), "tmpfs", 0, options.c_str()) != 0)
+                GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
+            mounted_ = true;
+        }
         config.drives.push_back({'D', disk_.Path().string()});
         ProgramTest::SetUp();
+        if (!c.tmpfs) Drives::CapFreeSpace('D', c.size_bytes);
         Rtl::ChDir("D:");
         Varibl::AutoRecord = true;
         SoundRec::OpenSoundFile();  // D: is not the record drive: C:\Buffer.Dat
         Varibl::WavFileName = "TEST";
     }
     void TearDown() override {
-        if (!mounted_) return;
+        if (GetParam().tmpfs && !mounted_) return;  // skipped before the machine started
         ProgramTest::TearDown();
-        umount2(disk_.Path().c_str(), MNT_DETACH);
+        if (mounted_) umount2(disk_.Path().c_str(), MNT_DETACH);
     }
     korvel_test::TempDir disk_{"korvel-small-disk"};
     bool mounted_ = false;
@@ -355,15 +368,20 @@ TEST_P(SmallDisk, MoreThan1200000BytesFreeOrNoExport) {
     ASSERT_TRUE(fs::exists(Dir() / "Buffer.Dat"));
     SoundRec::SaveWAVFile(1, 270);
     const bool written = fs::exists(disk_.Path() / "TEST.WAV");
-    EXPECT_EQ(written, GetParam().second) << GetParam().first;
+    EXPECT_EQ(written, GetParam().written) << GetParam().name;
     if (written) ExpectLibsndfileReads(disk_.Path() / "TEST.WAV", 40960);
     EXPECT_EQ(RingPos(), 10 * Block);
 }
 
-// 1 MiB free is too little; 2 MiB is enough.
+// 1 MiB free is too little; 2 MiB is enough; the limit itself is too little.
 INSTANTIATE_TEST_SUITE_P(Sizes, SmallDisk,
-                         ::testing::Values(std::pair{"1m", false}, std::pair{"2m", true}),
-                         [](const auto& info) { return std::string(info.param.second ? "Enough" : "TooLittle"); });
+                         ::testing::Values(DiskCase{"TmpfsTooLittle", 1 << 20, true, false},
+                                           DiskCase{"TmpfsEnough", 2 << 20, true, true},
+                                           DiskCase{"TooLittle", 1 << 20, false, false},
+                                           DiskCase{"ExactlyTheLimit", 1200000, false, false},
+                                           DiskCase{"OneByteMore", 1200001, false, true},
+                                           DiskCase{"Enough", 2 << 20, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Recording on a full disk goes on without an error: the blocks that do not
 // fit are lost, nothing else. Once there is room again, F2 exports what the

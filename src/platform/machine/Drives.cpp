@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::map<char, std::string> roots;  // upper-case letter -> canonical host directory
+std::map<char, std::int64_t> free_caps;  // upper-case letter -> most bytes reported free
 bool configured = false;
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -186,6 +188,7 @@ std::vector<DosEntry> DosEntriesOf(std::vector<std::string> names) {
 void Configure(const std::vector<std::pair<char, std::string>>& letter_dirs) {
     configured = true;
     roots.clear();
+    free_caps.clear();
     for (const auto& [letter, dir] : letter_dirs)
         if (IsLetter(letter) && !dir.empty()) roots[Upper(letter)] = Canonical(dir);
     if (roots.contains('C')) return;
@@ -234,6 +237,20 @@ std::string CurrentDir(char letter) {
         }
     }
     return dir;
+}
+
+void CapFreeSpace(char letter, std::int64_t bytes) {
+    if (bytes < 0) free_caps.erase(Upper(letter));
+    else free_caps[Upper(letter)] = bytes;
+}
+
+std::int64_t FreeSpace(char letter) {
+    const std::string root = Root(letter);
+    struct statvfs fs {};
+    if (root.empty() || statvfs(root.c_str(), &fs) != 0) return -1;
+    const std::int64_t free = static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+    const auto cap = free_caps.find(Upper(letter));
+    return cap == free_caps.end() ? free : std::min(free, cap->second);
 }
 
 char AddDrive(const std::string& dir) {

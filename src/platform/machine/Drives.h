@@ -40,6 +40,13 @@ std::string CurrentDir(char letter);
 // CurrentDir reports it (so with the host outside every drive, "X" is "C:\X").
 std::string HostPath(std::string_view dos_name);
 
+// Test hook: drive `letter` reports at most `bytes` free, as a small disk
+// would, without one being mounted; a negative number lifts the cap. Boot
+// (Configure) lifts every cap.
+void CapFreeSpace(char letter, std::int64_t bytes);
+// The free bytes of a drive's file system, within its cap; -1 when unknown.
+std::int64_t FreeSpace(char letter);
+
 // Maps the highest free letter from Y down to D to `dir`; 0 when none is free.
 char AddDrive(const std::string& dir);
 
