@@ -227,7 +227,9 @@ void Append(TextFile& f) {
     Check();
 }
 
-void ReadLn(TextFile& f, std::string& line) {
+void ReadLn(TextFile& f, std::string& line) { ReadLn(f, line, std::string::npos); }
+
+void ReadLn(TextFile& f, std::string& line, std::size_t max_chars) {
     line.clear();
     if (Usable(f)) {
         if (f.mode != FileMode::Input) {
@@ -248,7 +250,7 @@ void ReadLn(TextFile& f, std::string& line) {
                     if (next != '\n' && next != EOF) std::ungetc(next, raw);
                     break;
                 }
-                line += static_cast<char>(c);
+                if (line.size() < max_chars) line += static_cast<char>(c);
             }
             if (std::ferror(raw)) Fail(ReadFault);
         }

@@ -68,6 +68,23 @@ TEST_F(RtlFilesTest, EitherLineEndIsRead) {
     EXPECT_EQ(lines, (std::vector<std::string>{"dos", "unix", "mac", "last"}));
 }
 
+// A short string holds the start of each line; the rest of the line, whatever
+// its end, is read past.
+TEST_F(RtlFilesTest, AShortStringTakesTheStartOfEachLine) {
+    Put("long.txt", std::string(100000, 'x') + "\r\nabcdef\nab\r" + std::string(5000, 'y'));
+    Rtl::TextFile f;
+    Rtl::Assign(f, "LONG.TXT");
+    Rtl::Reset(f);
+    Rtl::PStr<4> line;
+    std::vector<std::string> lines;
+    while (!Rtl::Eof(f)) {
+        Rtl::ReadLn(f, line);
+        lines.push_back(line.str());
+    }
+    Rtl::Close(f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"xxxx", "abcd", "ab", "yyyy"}));
+}
+
 TEST_F(RtlFilesTest, CtrlZEndsTheTextAndReadingPastTheEndGivesEmptyLines) {
     Put("z.txt", "one\r\n\x1a" "garbage");
     Rtl::TextFile f;
