@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "media/dgif.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
+#include "platform/Rtl.h"
 #include "platform/machine/ToneLog.h"
 #include "pointer/Mouse.h"
 #include "support/ExportedWav.h"
@@ -73,6 +75,32 @@ TEST_F(Browser, TwentyNinePicturesFillColumnOneThenTwo) {
         EXPECT_TRUE(NameInk(70, 28, Graph::Blue)) << "p127 at the foot of column 1";
         EXPECT_TRUE(NameInk(188, 1, Graph::Blue)) << "p128 at the top of column 2";
         EXPECT_FALSE(NameInk(188, 2, Graph::Blue));
+    });
+}
+
+// Host names that differ only in case are two entries, and each opens its
+// own file under the name the browser shows (the viewer adds ".GIF").
+TEST_F(Browser, NamesDifferingInCaseOpenTheirOwnFiles) {
+    RunStarted([&] {
+        Write("dup.gif", "GIF87a lower");
+        Write("DUP.GIF", "GIF87a upper");
+        Write("Dup.Gif", "GIF87a mixed");
+        ShowLists();
+        ASSERT_EQ(WAVGIF::GIFRecNr, 3);
+        std::set<std::string> contents, names;
+        for (std::int16_t line = 1; line <= 3; ++line) {
+            const std::string name = WAVGIF::NameAt(1, line).str();
+            names.insert(name);
+            Rtl::TextFile f;
+            Rtl::Assign(f, name + ".GIF");
+            Rtl::Reset(f);
+            std::string text;
+            Rtl::ReadLn(f, text);
+            Rtl::Close(f);
+            contents.insert(text);
+        }
+        EXPECT_EQ(names.size(), 3u);
+        EXPECT_EQ(contents, (std::set<std::string>{"GIF87a lower", "GIF87a upper", "GIF87a mixed"}));
     });
 }
 

@@ -171,8 +171,11 @@ std::vector<DosEntry> DosEntriesOf(std::vector<std::string> names) {
     for (const std::string& n : names)
         if (IsDosName(n)) taken.insert(UpperName(n));
     std::vector<DosEntry> entries;
+    std::set<std::string> listed;  // DOS names listed so far, in capitals
     for (const std::string& n : names) {
-        if (IsDosName(n)) {
+        // A name that differs from an earlier one only in case would open
+        // that one: it is listed under an alias of its own.
+        if (IsDosName(n) && listed.insert(UpperName(n)).second) {
             entries.push_back({n, n});
         } else {
             std::string alias = MakeAlias(n, taken);

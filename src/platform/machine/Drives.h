@@ -65,7 +65,9 @@ bool IsDosName(std::string_view host_name);
 
 // A host directory's names as DOS sees them, sorted by host name: a DOS name
 // as it is, any other under a short alias ("LONG_N~1.WAV") unique in the
-// directory and the same for the same directory contents. Names starting
+// directory and the same for the same directory contents. Of names that
+// differ only in case, the first in byte order is listed as it is (it is the
+// one the name opens), the others under aliases. Names starting
 // with "." (hidden files, files being written whole) are left out.
 struct DosEntry {
     std::string dos_name;
