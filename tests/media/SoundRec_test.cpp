@@ -415,6 +415,7 @@ TEST_F(Ring, AFullDiskWhileRecordingIsNoError) {
     ASSERT_EQ(wav.size(), 44u + 10u * Block + 100u);
     EXPECT_EQ(BlockIds(wav), Ids(0, 9));
     EXPECT_EQ(LE32(wav, 40), 10u * Block + 100u);
+    ExpectLibsndfileReads(Dir() / "TEST.WAV", 10 * Block + 100);
     // Block 20 in the twentieth place: the ring is whole blocks still.
     EXPECT_EQ(fs::file_size(Dir() / "Buffer.DAT"), 21u * Block);
     EXPECT_EQ(RingIds().back(), 20);
