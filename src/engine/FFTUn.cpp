@@ -154,7 +154,10 @@ void WaitForWPortRdy() {
 }
 
 void SetUpDMA() {
-    InputOffset = 0;
+    // The new transfer starts in the first half: the first wait must hand
+    // out that half once written, not the second, which still holds audio
+    // from before the stop.
+    InputOffset = 4096;
     DMASelector = static_cast<std::uint16_t>(Dpmi::GlobalDosAlloc(DMABufferSize) & 0xFFFF);
     DMABaseAdr = static_cast<std::int32_t>(Dpmi::GetSelectorBase(DMASelector));
     SampleP = Dpmi::SelectorPointer(DMASelector);
@@ -311,6 +314,7 @@ void PlotColorSpec() {
         }
     }
     Mouse::ShowMouse();
+    SoundRec::LineEnd(DelayGateOpen);
 }
 
 void WritePixels() {
@@ -388,6 +392,8 @@ void PlotAutoColorSpec() {
         }
         Mouse::ShowMouse();
     }
+    // The average ends here, drawn or (gate closed, limit lowered) not.
+    if (IntegCnt >= IntegLimitUsed() - 1) SoundRec::LineEnd(IntegCnt == IntegLimitUsed() - 1 && DelayGateOpen);
     TestForLastInteg();
 }
 

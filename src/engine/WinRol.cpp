@@ -90,6 +90,7 @@ void FlipPage() {
     // Each S/N entry stays with its waterfall row.
     for (std::size_t i = 0; i <= 259; ++i) SNbins[i] = SNbins[i + 10];
     for (std::size_t i = 250; i <= 259; ++i) SNbins[i] = 0;
+    SoundRec::ScrollRows();  // and so does each row's audio
     if (bndlimit) dbscale::TakeOffBndLines();
     if (onpage % 2 != 0) pageone();
     else pagezero();

@@ -36,9 +36,10 @@ void FormCall(std::string_view field) {
 }
 
 // One line of the open list into s, through a buffer kept for the whole
-// search, so that a long list costs no allocation a line.
+// search, so that a long list costs no allocation a line. Only what s holds
+// is read into it: a list without line ends costs no more memory.
 void ReadListLine(std::string& buffer) {
-    Rtl::ReadLn(state.listfile, buffer);
+    Rtl::ReadLn(state.listfile, buffer, s.MaxLength());
     s = buffer;
 }
 
@@ -227,7 +228,8 @@ void CompareToWorkedList() {
     HvWorked = false;
     std::string line;
     while (!HvWorked && !Rtl::Eof(state.workedfile)) {
-        Rtl::ReadLn(state.workedfile, line);
+        // A line longer than a list line cannot equal a call sign: no more is held.
+        Rtl::ReadLn(state.workedfile, line, s.MaxLength());
         HvWorked = line == call.view();
     }
 }

@@ -4,6 +4,7 @@
 // order into a new WAV file and puts the position back.
 #include "media/SoundRec.h"
 
+#include <algorithm>
 #include <string>
 
 #include "state/Varibl.h"
@@ -46,6 +47,30 @@ void CopyRing(std::int32_t from, std::int32_t to) {
         }
         at = Rtl::FilePos(SoundFile);
     } while (NumRead != 0 && at < to && at < SoundFileLimit);
+}
+
+// Writes WavFileName + ".WAV" with the blocks `copy` takes from the ring; the
+// ring's position is put back afterwards. Nothing at all on a nearly full drive.
+template <typename Copy>
+void ExportWav(const Copy& copy) {
+    if (Dos::DiskFree(0) <= MinDiskFree) return;  // silently: the picture saved before it stays
+    const Rtl::PStr<12> name = WavFileName + ".WAV";
+    Rtl::Assign(SoundFile2, name.view());
+    Rtl::RewriteWhole(SoundFile2);  // a failed or killed export leaves the old file, or none
+    WAVhdr = {};
+    Rtl::Seek(SoundFile2, WAVRecordBytes);
+
+    const std::int32_t OrgFilePos = Rtl::FilePos(SoundFile);
+    copy();
+
+    WAVhdr.FileLength = WAVhdr.WavLength + 36;
+    Rtl::Seek(SoundFile2, 0);
+    const auto header = HeaderBytes(WAVhdr);
+    std::uint32_t written = 0;
+    Rtl::BlockWrite(SoundFile2, header.data(), WAVRecordBytes, written);
+    if (written != WAVRecordBytes) Rtl::RunError(Rtl::WriteFault);
+    Rtl::Close(SoundFile2);
+    Rtl::Seek(SoundFile, OrgFilePos);
 }
 
 }  // namespace
@@ -96,25 +121,50 @@ void RecordSample(std::uint8_t sample) {
     SoundBuffer[SoundBufferCnt] = sample;
     ++SoundBufferCnt;
     if (SoundBufferCnt < BlockBytes) return;
-    if (Rtl::FilePos(SoundFile) >= SoundFileLimit) {
+    std::int32_t at = Rtl::FilePos(SoundFile);
+    if (at >= SoundFileLimit) {
         Rtl::Seek(SoundFile, 0);
         CircleAroundOnce = true;
+        at = 0;
     }
-    // A short write (a full disk) is not an error: recording goes on.
+    // A short write (a full disk) is not an error: recording goes on, the
+    // next block in the next block's place, so the ring stays whole blocks.
     const bool checking = Rtl::IOCheck;
     Rtl::IOCheck = false;
     std::uint32_t written = 0;
     Rtl::BlockWrite(SoundFile, SoundBuffer.data(), BlockBytes, written);
+    if (written != BlockBytes) {
+        Rtl::IOResult();
+        Rtl::Seek(SoundFile, at + static_cast<std::int32_t>(BlockBytes));
+    }
     Rtl::IOResult();
     Rtl::IOCheck = checking;
+    ++BlocksWritten;
     SoundBufferCnt = 0;
 }
 
 void ResetSoundBuffer() {
-    if (!AutoRecord || GIFmode) return;
-    CircleAroundOnce = false;
-    // Not shortened: blocks past the new position keep older audio until overwritten.
-    Rtl::Seek(SoundFile, 0);
+    RowBlocks = {};
+    if (AutoRecord && !GIFmode) {
+        CircleAroundOnce = false;
+        BlocksWritten = 0;
+        // Not shortened: blocks past the new position keep older audio until overwritten.
+        Rtl::Seek(SoundFile, 0);
+    }
+    LineStart = BlocksWritten;
+}
+
+void LineEnd(bool drawn) {
+    if (drawn && LineCnt >= 0 && LineCnt < DataRows)
+        RowBlocks[static_cast<std::size_t>(LineCnt)] = {LineStart, BlocksWritten - LineStart};
+    LineStart = BlocksWritten;
+}
+
+void ScrollRows() {
+    const auto step = static_cast<std::size_t>(lowwindowsize);
+    for (std::size_t i = 0; i + step < RowBlocks.size(); ++i) RowBlocks[i] = RowBlocks[i + step];
+    // The bottom window comes up empty, and the rows below the waterfall hold none.
+    for (std::size_t i = static_cast<std::size_t>(firstlineofbotwind); i < RowBlocks.size(); ++i) RowBlocks[i] = {};
 }
 
 void CkAutoRecord() {
@@ -123,45 +173,39 @@ void CkAutoRecord() {
 }
 
 void SaveWAVFile(std::int16_t StartWavLine, std::int16_t EndWavLine) {
-    if (Dos::DiskFree(0) <= MinDiskFree) return;  // silently: the picture saved before it stays
-    const Rtl::PStr<12> name = WavFileName + ".WAV";
-    Rtl::Assign(SoundFile2, name.view());
-    Rtl::RewriteWhole(SoundFile2);  // a failed or killed export leaves the old file, or none
-    WAVhdr = {};
-    Rtl::Seek(SoundFile2, WAVRecordBytes);
-
-    const std::int32_t OrgFilePos = Rtl::FilePos(SoundFile);
-    std::int32_t StartCirclePos = (StartWavLine - 1) * static_cast<std::int32_t>(BlockBytes);
-    if (CircleAroundOnce) {
-        StartCirclePos += OrgFilePos;
-        if (StartCirclePos >= SoundFileLimit) StartCirclePos -= SoundFileLimit;
-    }
-    // One block fewer than the lines between: (1, 270) exports 268. Kept on purpose.
-    std::int32_t EndCirclePos = StartCirclePos + (EndWavLine - StartWavLine - 1) * static_cast<std::int32_t>(BlockBytes);
-    // A start before the ring's first block reads nothing, as the original's
-    // seek past the end did.
-    if (StartCirclePos >= 0) CopyRing(StartCirclePos, EndCirclePos);
-    if (EndCirclePos > SoundFileLimit) EndCirclePos -= SoundFileLimit;
-    if (EndCirclePos <= StartCirclePos) CopyRing(0, EndCirclePos);  // the range wraps
-
-    WAVhdr.FileLength = WAVhdr.WavLength + 36;
-    Rtl::Seek(SoundFile2, 0);
-    const auto header = HeaderBytes(WAVhdr);
-    std::uint32_t written = 0;
-    Rtl::BlockWrite(SoundFile2, header.data(), WAVRecordBytes, written);
-    if (written != WAVRecordBytes) Rtl::RunError(Rtl::WriteFault);
-    Rtl::Close(SoundFile2);
-    Rtl::Seek(SoundFile, OrgFilePos);
+    ExportWav([&] {
+        std::int32_t StartCirclePos = (StartWavLine - 1) * static_cast<std::int32_t>(BlockBytes);
+        if (CircleAroundOnce) {
+            StartCirclePos += Rtl::FilePos(SoundFile);
+            if (StartCirclePos >= SoundFileLimit) StartCirclePos -= SoundFileLimit;
+        }
+        // One block fewer than the lines between: (1, 270) exports 268. Kept on purpose.
+        std::int32_t EndCirclePos =
+            StartCirclePos + (EndWavLine - StartWavLine - 1) * static_cast<std::int32_t>(BlockBytes);
+        // A start before the ring's first block reads nothing, as the original's
+        // seek past the end did.
+        if (StartCirclePos >= 0) CopyRing(StartCirclePos, EndCirclePos);
+        if (EndCirclePos > SoundFileLimit) EndCirclePos -= SoundFileLimit;
+        if (EndCirclePos <= StartCirclePos) CopyRing(0, EndCirclePos);  // the range wraps
+    });
 }
 
 void SavePartWavFile() {
-    std::int16_t StartLine = static_cast<std::int16_t>(WAVstart - 80);
-    std::int16_t EndLine = static_cast<std::int16_t>(WAVend - 80);
-    if (LineCnt > 259) {  // the display has scrolled
-        StartLine = static_cast<std::int16_t>(StartLine + 272 - LineCnt);
-        EndLine = static_cast<std::int16_t>(EndLine + 272 - LineCnt);
-    }
-    SaveWAVFile(StartLine, EndLine);
+    // Each row keeps the blocks drawn into it, moved with it when the display
+    // scrolls, so the box's rows are the audio it exports whatever the state.
+    const std::int32_t top = std::max<std::int32_t>(WAVstart - menusize, 0);
+    const std::int32_t bottom = std::min<std::int32_t>(WAVend - menusize, DataRows - 1);
+    const std::int32_t ringBlocks = SoundFileLimit / static_cast<std::int32_t>(BlockBytes);
+    ExportWav([&] {
+        for (std::int32_t row = top; row <= bottom; ++row) {
+            const RowAudio& audio = RowBlocks[static_cast<std::size_t>(row)];
+            for (std::int32_t block = audio.first; block < audio.first + audio.count; ++block) {
+                if (block < BlocksWritten - ringBlocks) continue;  // overwritten since
+                const std::int32_t at = block % ringBlocks * static_cast<std::int32_t>(BlockBytes);
+                CopyRing(at, at + static_cast<std::int32_t>(BlockBytes));
+            }
+        }
+    });
 }
 
 }  // namespace SoundRec

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Dos: drives as the program sees them: free space and current directory.
-#include <sys/statvfs.h>
-
 #include "platform/Dos.h"
 #include "platform/machine/Drives.h"
 
@@ -17,10 +15,7 @@ char Letter(std::uint8_t drive) {
 
 std::int64_t DiskFree(std::uint8_t drive) {
     if (drive > 26) return -1;
-    const std::string root = Drives::Root(Letter(drive));
-    struct statvfs fs {};
-    if (root.empty() || statvfs(root.c_str(), &fs) != 0) return -1;
-    return static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+    return Drives::FreeSpace(Letter(drive));
 }
 
 void GetDir(std::uint8_t drive, std::string& dir) {

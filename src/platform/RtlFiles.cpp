@@ -154,6 +154,9 @@ void EraseFile(F& f) {
     Check();
 }
 
+bool Failed(const TextFile&) { return false; }
+bool Failed(const File& f) { return f.failed; }
+
 template <typename F>
 void CloseFile(F& f) {
     if (Usable(f)) {
@@ -163,7 +166,7 @@ void CloseFile(F& f) {
         // A whole file goes in place only if no write to it ever failed.
         const bool whole = f.replacing.Pending();
         errno = 0;
-        const bool synced = !whole || (!std::ferror(raw) && FinishWriting(raw));
+        const bool synced = !whole || (!std::ferror(raw) && !Failed(f) && FinishWriting(raw));
         int err = errno;
         const bool closed = std::fclose(raw) == 0;
         if (err == 0) err = errno;
@@ -275,7 +278,9 @@ void Append(TextFile& f) {
     Check();
 }
 
-void ReadLn(TextFile& f, std::string& line) {
+void ReadLn(TextFile& f, std::string& line) { ReadLn(f, line, std::string::npos); }
+
+void ReadLn(TextFile& f, std::string& line, std::size_t max_chars) {
     line.clear();
     if (Usable(f)) {
         if (f.mode != FileMode::Input) {
@@ -296,7 +301,7 @@ void ReadLn(TextFile& f, std::string& line) {
                     if (next != '\n' && next != EOF) std::ungetc(next, raw);
                     break;
                 }
-                line += static_cast<char>(c);
+                if (line.size() < max_chars) line += static_cast<char>(c);
             }
             if (std::ferror(raw)) Fail(ReadFault, "read", f.name, errno);
         }
@@ -344,9 +349,17 @@ void Erase(TextFile& f) { EraseFile(f); }
 
 namespace {
 
-// stdio wants a seek between reading and writing the same stream.
+// stdio wants a seek between reading and writing the same stream. Its error
+// flag is sticky, but a DOS file kept no error from one call to the next:
+// each transfer is judged on its own, and the failure is remembered for the
+// Close of a file written whole.
 void Turn(File& f, File::Direction to) {
-    if (f.last != File::Direction::None && f.last != to) std::fseek(f.handle.get(), 0, SEEK_CUR);
+    std::FILE* raw = f.handle.get();
+    if (std::ferror(raw)) {
+        f.failed = true;
+        std::clearerr(raw);
+    }
+    if (f.last != File::Direction::None && f.last != to) std::fseek(raw, 0, SEEK_CUR);
     f.last = to;
 }
 
@@ -365,6 +378,7 @@ void Reset(File& f) {
     if (Ready(f)) {
         CloseQuietly(f);
         f.last = File::Direction::None;
+        f.failed = false;
         std::int16_t error;
         int err = 0;
         f.handle = Open(f.name, "r+b", error, err);
@@ -387,6 +401,7 @@ void Create(File& f, bool whole) {
     if (Ready(f)) {
         CloseQuietly(f);
         f.last = File::Direction::None;
+        f.failed = false;
         std::int16_t error;
         int err = 0;
         f.handle = whole ? OpenWhole(f, error, err) : Open(f.name, "w+b", error, err);

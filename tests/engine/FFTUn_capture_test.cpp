@@ -281,7 +281,7 @@ TEST_F(CaptureTest, TransferCheckWaitsOneSecondAlsoAcrossMidnight) {
 TEST_F(CaptureTest, SetUpStartsTheTransferAndCutOffStopsIt) {
     InputOffset = 4096;
     FindAndSetUp();
-    EXPECT_EQ(InputOffset, 0) << "the next wait starts with the first half";
+    EXPECT_EQ(InputOffset, 4096) << "the next wait waits for the first half";
     const std::uint16_t first = Count();
     Crt::Delay(100);
     EXPECT_LT(Count(), first);

@@ -264,7 +264,7 @@ TEST_F(SetupWindow, PanelCodeThreeStopsCaptureAroundTheWindow) {
         EXPECT_EQ(MouseFlg, 0);
         EXPECT_EQ(FFTUn::DMABaseAdr, 0x40000) << "capture set up again after the window";
         EXPECT_EQ(FFTUn::DMASelector, before) << "in the selector the stop had freed";
-        EXPECT_EQ(InputOffset, 0);
+        EXPECT_EQ(InputOffset, 4096) << "the next wait waits for the new transfer's first half";
 
         std::string advanced;
         for (int i = 0; i < 12; ++i) {

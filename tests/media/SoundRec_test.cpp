@@ -27,6 +27,7 @@
 #include "program/f.h"
 #include "media/SoundRec.h"
 #include "platform/Graph.h"
+#include "platform/machine/Drives.h"
 #include "platform/Rtl.h"
 #include "support/ProgramState.h"
 
@@ -194,42 +195,85 @@ TEST_F(Ring, SavingTwiceUnderOneNameReplacesTheFile) {
     EXPECT_EQ(Export(1, 270), Ids(0, 11));
 }
 
+// Lines drawn as the run loop draws them, `per_line` blocks each from block
+// `first_id`, `drawn` deciding which are shown: rows from 0 down, a flip
+// after row 259 moving the display up by ten rows.
+void DrawLines(int first_id, int lines, int per_line, bool (*drawn)(int line) = nullptr) {
+    for (int line = 0; line < lines; ++line) {
+        Record(first_id + line * per_line, per_line);
+        const bool shown = drawn == nullptr || drawn(line);
+        SoundRec::LineEnd(shown);
+        if (!shown) continue;
+        if (Varibl::LineCnt >= Varibl::scrnsize) {
+            SoundRec::ScrollRows();
+            Varibl::LineCnt = static_cast<std::int16_t>(Varibl::firstlineofbotwind - 1);
+        }
+        ++Varibl::LineCnt;
+    }
+}
+
 struct Selection {
     const char* name;
-    int recorded;       // blocks recorded since the ring started
-    int line_cnt;       // the waterfall row being drawn
+    int lines, per_line;
+    bool (*drawn)(int line);
     int top, bottom;    // the box's screen rows
     std::vector<int> ids;
 };
 
-class SelectionExport : public Ring, public ::testing::WithParamInterface<Selection> {};
+class SelectionExport : public Ring, public ::testing::WithParamInterface<Selection> {
+protected:
+    void SetUp() override {
+        Ring::SetUp();
+        Varibl::LineCnt = 0;
+    }
+};
 
-// Row r is ring line r; the export starts one block before the box's top
-// and holds one block fewer than the lines between.
-TEST_P(SelectionExport, RowsBecomeRingLines) {
+// Each row exports the blocks drawn into it, whatever has happened since.
+TEST_P(SelectionExport, RowsExportTheirOwnBlocks) {
     const Selection& s = GetParam();
-    Record(0, s.recorded);
-    Varibl::LineCnt = static_cast<std::int16_t>(s.line_cnt);
+    DrawLines(0, s.lines, s.per_line, s.drawn);
     Varibl::WAVstart = s.top;
     Varibl::WAVend = s.bottom;
     SoundRec::SavePartWavFile();
     EXPECT_EQ(CheckedWav(), s.ids);
+    EXPECT_EQ(RingPos(), s.lines * s.per_line % RingBlocks * Block) << "the write position stays";
+}
+
+std::vector<int> Concat(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, SelectionExport,
     ::testing::Values(
-        Selection{"RecordedRows", 40, 100, 82, 93, Ids(1, 10)},
-        Selection{"UnrecordedRowsGiveAHeaderOnly", 10, 100, 130, 150, {}},
-        Selection{"TopRowStartsBeforeTheRing", 40, 100, 80, 95, {}},
-        // Scrolled: 272 - LineCnt rows more, here 7.
-        Selection{"ScrolledDisplay", 60, 265, 82, 93, Ids(8, 17)},
-        // Wrapped with the write position at block 100: line 1 is block 100.
-        Selection{"WrappedRing", RingBlocks + 100, 265, 82, 93, Ids(108, 117)},
-        // Write position at block 250: lines 20..51 start at block 269 and
-        // run on over the ring's end into the second lap.
-        Selection{"WrappedRangeCrossesTheRingsEnd", RingBlocks + 250, 100, 100, 131, Ids(269, 298)}),
+        Selection{"RecordedRows", 40, 1, nullptr, 82, 93, Ids(2, 13)},
+        Selection{"UnrecordedRowsGiveAHeaderOnly", 10, 1, nullptr, 130, 150, {}},
+        Selection{"FirstRow", 40, 1, nullptr, 80, 95, Ids(0, 15)},
+        // Flipped once after row 259: line 264 is at row 254, row 2 holds line 12.
+        Selection{"ScrolledDisplay", 265, 1, nullptr, 82, 93, Ids(12, 23)},
+        // Twelve flips: line 370 at row 250, row 2 holds line 122; blocks 100.. are in the ring.
+        Selection{"WrappedRing", RingBlocks + 100, 1, nullptr, 82, 93, Ids(122, 133)},
+        // Lines 268..273 lie at ring positions 268..270 and 0..2.
+        Selection{"AcrossTheRingsEnd", 300, 1, nullptr, 298, 303, Ids(268, 273)},
+        Selection{"ThreeBlocksALine", 50, 3, nullptr, 82, 84, Ids(6, 14)},
+        // 600 blocks: the ring keeps 329.., the rows' older blocks are gone.
+        Selection{"OverwrittenBlocksAreLeftOut", 200, 3, nullptr, 180, 200, Ids(329, 362)},
+        // Every other line kept off the screen by the gate: rows hold the shown ones only.
+        Selection{"LinesNotShownHaveNoRow", 40, 1, [](int line) { return line % 2 == 0; }, 81, 82,
+                  Concat(Ids(2, 2), Ids(4, 4))},
+        Selection{"RowsBelowTheWaterfall", 300, 1, nullptr, 330, 349, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Ring, AClearLeavesNoRowWithAudio) {
+    Varibl::LineCnt = 0;
+    DrawLines(0, 30, 1);
+    SoundRec::ResetSoundBuffer();
+    Varibl::WAVstart = 80;
+    Varibl::WAVend = 120;
+    SoundRec::SavePartWavFile();
+    EXPECT_EQ(CheckedWav(), std::vector<int>{});
+}
 
 TEST_F(Ring, ThePartOfCopySamplesandLevelIsTheRawBytesWhileRecordingAndNotPlayingBack) {
     std::vector<std::uint8_t> card(16385);
@@ -301,26 +345,38 @@ TEST_F(RingPlace, ARingThatCannotBeCreatedEndsTheProgram) {
         << err;
 }
 
-// A drive D: of its own size, a tmpfs; the export checks the current
-// drive's free space. Mounting needs root: without it the test is skipped.
-class SmallDisk : public Ring, public ::testing::WithParamInterface<std::pair<const char*, bool>> {
+// A drive D: of its own size; the export checks the current drive's free
+// space. A tmpfs where mounting one is allowed, else a drive whose free
+// space the machine reports as that size, so an ordinary account runs it.
+struct DiskCase {
+    const char* name;
+    std::int64_t size_bytes;
+    bool tmpfs;
+    bool written;
+};
+
+class SmallDisk : public Ring, public ::testing::WithParamInterface<DiskCase> {
 protected:
     void SetUp() override {
-        const std::string options = std::string("size=") + GetParam().first;
-        if (mount("tmpfs", disk_.Path().c_str(), "tmpfs", 0, options.c_str()) != 0)
-            GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
-        mounted_ = true;
+        const DiskCase& c = GetParam();
+        if (c.tmpfs) {
+            const std::string options = "size=" + std::to_string(c.size_bytes);
+            if (mount("tmpfs", disk_.Path().c_str(), "tmpfs", 0, options.c_str()) != 0)
+                GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
+            mounted_ = true;
+        }
         config.drives.push_back({'D', disk_.Path().string()});
         ProgramTest::SetUp();
+        if (!c.tmpfs) Drives::CapFreeSpace('D', c.size_bytes);
         Rtl::ChDir("D:");
         Varibl::AutoRecord = true;
         SoundRec::OpenSoundFile();  // D: is not the record drive: C:\Buffer.Dat
         Varibl::WavFileName = "TEST";
     }
     void TearDown() override {
-        if (!mounted_) return;
+        if (GetParam().tmpfs && !mounted_) return;  // skipped before the machine started
         ProgramTest::TearDown();
-        umount2(disk_.Path().c_str(), MNT_DETACH);
+        if (mounted_) umount2(disk_.Path().c_str(), MNT_DETACH);
     }
     korvel_test::TempDir disk_{"korvel-small-disk"};
     bool mounted_ = false;
@@ -331,33 +387,57 @@ TEST_P(SmallDisk, MoreThan1200000BytesFreeOrNoExport) {
     ASSERT_TRUE(fs::exists(Dir() / "Buffer.Dat"));
     SoundRec::SaveWAVFile(1, 270);
     const bool written = fs::exists(disk_.Path() / "TEST.WAV");
-    EXPECT_EQ(written, GetParam().second) << GetParam().first;
+    EXPECT_EQ(written, GetParam().written) << GetParam().name;
     if (written) ExpectLibsndfileReads(disk_.Path() / "TEST.WAV", 40960);
     EXPECT_EQ(RingPos(), 10 * Block);
 }
 
-// 1 MiB free is too little; 2 MiB is enough.
+// 1 MiB free is too little; 2 MiB is enough; the limit itself is too little.
 INSTANTIATE_TEST_SUITE_P(Sizes, SmallDisk,
-                         ::testing::Values(std::pair{"1m", false}, std::pair{"2m", true}),
-                         [](const auto& info) { return std::string(info.param.second ? "Enough" : "TooLittle"); });
+                         ::testing::Values(DiskCase{"TmpfsTooLittle", 1 << 20, true, false},
+                                           DiskCase{"TmpfsEnough", 2 << 20, true, true},
+                                           DiskCase{"TooLittle", 1 << 20, false, false},
+                                           DiskCase{"ExactlyTheLimit", 1200000, false, false},
+                                           DiskCase{"OneByteMore", 1200001, false, true},
+                                           DiskCase{"Enough", 2 << 20, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Recording on a full disk goes on without an error: the blocks that do not
-// fit are lost, nothing else.
+// fit are lost, nothing else. Once there is room again, F2 exports what the
+// ring holds, and recording goes on in the places of the blocks lost.
 TEST_F(Ring, AFullDiskWhileRecordingIsNoError) {
     const pid_t child = fork();
     if (child == 0) {
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t room = limit.rlim_cur;
         limit.rlim_cur = 10 * Block + 100;
         setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, SIG_IGN);
-        _exit(korvel_test::RunAsProgram([] { Record(0, 20); }));
+        _exit(korvel_test::RunAsProgram([&] {
+            Record(0, 20);
+            if (fs::file_size(Dir() / "Buffer.DAT") != 10u * Block + 100u) Rtl::Halt(1);
+            rlimit free{};
+            getrlimit(RLIMIT_FSIZE, &free);
+            free.rlim_cur = room;
+            setrlimit(RLIMIT_FSIZE, &free);
+            SoundRec::SaveWAVFile(1, 270);
+            Record(20, 1);
+        }));
     }
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(fs::file_size(Dir() / "Buffer.DAT"), 10u * Block + 100u);
+    // Blocks 0..9 whole and the first 100 bytes of block 10.
+    const auto wav = ReadAll(Dir() / "TEST.WAV");
+    ASSERT_EQ(wav.size(), 44u + 10u * Block + 100u);
+    EXPECT_EQ(BlockIds(wav), Ids(0, 9));
+    EXPECT_EQ(LE32(wav, 40), 10u * Block + 100u);
+    ExpectLibsndfileReads(Dir() / "TEST.WAV", 10 * Block + 100);
+    // Block 20 in the twentieth place: the ring is whole blocks still.
+    EXPECT_EQ(fs::file_size(Dir() / "Buffer.DAT"), 21u * Block);
+    EXPECT_EQ(RingIds().back(), 20);
 }
 
 // An export that cannot be finished: the file size limit stops its writes
@@ -499,8 +579,8 @@ class SelectionSave : public ProgramTest {};
 TEST_F(SelectionSave, TheRunLoopSavesAConfirmedSelection) {
     RunStarted([&] {
         Varibl::AutoRecord = true;
-        Record(0, 40);
-        Varibl::LineCnt = 100;
+        Varibl::LineCnt = 0;
+        DrawLines(0, 40, 1);
         const int under = korvel_test::PixelOnPage(0, 300, 82);
         Graph::SetViewPort(0, 0, 639, 349, true);
         Frame::holdX = 200, Frame::holdY = 82, Frame::lastXX = 400, Frame::lastYY = 93;
@@ -515,10 +595,10 @@ TEST_F(SelectionSave, TheRunLoopSavesAConfirmedSelection) {
         EXPECT_FALSE(Varibl::SaveWAV);
         ASSERT_TRUE(fs::exists(Dir() / "SEL.gif"));
         const auto wav = ReadAll(Dir() / "SEL.WAV");
-        EXPECT_EQ(BlockIds(wav), Ids(1, 10));
-        ExpectLibsndfileReads(Dir() / "SEL.WAV", 10 * Block);
+        EXPECT_EQ(BlockIds(wav), Ids(2, 13));
+        ExpectLibsndfileReads(Dir() / "SEL.WAV", 12 * Block);
         EXPECT_EQ(korvel_test::PixelOnPage(0, 300, 82), under) << "the box is off";
-        EXPECT_EQ(korvel_test::PixelOnPage(0, 300, 80 + 99), Graph::LightGray) << "the row marker";
+        EXPECT_EQ(korvel_test::PixelOnPage(0, 300, 80 + 39), Graph::LightGray) << "the row marker";
     });
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "media/dgif.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
+#include "platform/Rtl.h"
 #include "platform/machine/ToneLog.h"
 #include "pointer/Mouse.h"
 #include "support/ExportedWav.h"
@@ -74,6 +76,32 @@ TEST_F(Browser, TwentyNinePicturesFillColumnOneThenTwo) {
         EXPECT_TRUE(NameInk(70, 28, Graph::Blue)) << "p127 at the foot of column 1";
         EXPECT_TRUE(NameInk(188, 1, Graph::Blue)) << "p128 at the top of column 2";
         EXPECT_FALSE(NameInk(188, 2, Graph::Blue));
+    });
+}
+
+// Host names that differ only in case are two entries, and each opens its
+// own file under the name the browser shows (the viewer adds ".GIF").
+TEST_F(Browser, NamesDifferingInCaseOpenTheirOwnFiles) {
+    RunStarted([&] {
+        Write("dup.gif", "GIF87a lower");
+        Write("DUP.GIF", "GIF87a upper");
+        Write("Dup.Gif", "GIF87a mixed");
+        ShowLists();
+        ASSERT_EQ(WAVGIF::GIFRecNr, 3);
+        std::set<std::string> contents, names;
+        for (std::int16_t line = 1; line <= 3; ++line) {
+            const std::string name = WAVGIF::NameAt(1, line).str();
+            names.insert(name);
+            Rtl::TextFile f;
+            Rtl::Assign(f, name + ".GIF");
+            Rtl::Reset(f);
+            std::string text;
+            Rtl::ReadLn(f, text);
+            Rtl::Close(f);
+            contents.insert(text);
+        }
+        EXPECT_EQ(names.size(), 3u);
+        EXPECT_EQ(contents, (std::set<std::string>{"GIF87a lower", "GIF87a upper", "GIF87a mixed"}));
     });
 }
 
@@ -138,7 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"LeftFromThreeToOneWithFewPictures", 2, 2, {"Right", "Left", "Tab"}, 1, 2},
         KeyCase{"LeftFromFourToThree", 0, 29, {"Right", "Left"}, 3, 1},
         KeyCase{"TabInASecondColumnCyclesItsEntries", 30, 0, {"Right", "Tab", "Tab"}, 2, 1},
-        KeyCase{"PanelKeysLeaveTheListDrawable", 0, 3, {"F7", "F6", "a", "Tab"}, 3, 2}),
+        KeyCase{"PanelKeysLeaveTheListDrawable", 0, 3, {"F7", "F6", "a", "Tab"}, 3, 2},
+        KeyCase{"TabReachesTheTwentyEighthRow", 30, 0, std::vector<const char*>(27, "Tab"), 1, 28},
+        KeyCase{"TabAfterTheTwentyEighthRowWraps", 30, 0, std::vector<const char*>(28, "Tab"), 1, 1},
+        KeyCase{"ShiftTabFromTheFirstRowOfAFullColumn", 30, 0, {"Shift-Tab"}, 1, 28}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Clicks in the list, with Esc to end the selection when they do not.
@@ -185,8 +216,47 @@ INSTANTIATE_TEST_SUITE_P(
                   false, 1, 3},
         ClickCase{"TwoEntriesQuicklyOnlySelect", 5, "click left 80 90\nwait 0.1\nclick left 80 100\n", false, 1, 4},
         ClickCase{"EnterLabel", 5, "click left 540 10\n", true, 1, 1},
+        // The edge pixels of entry 3's cell (x 70..123, y 86..95) and just outside them.
+        ClickCase{"TopLeftPixelOfAnEntry", 5, "click left 70 86\n", false, 1, 3},
+        ClickCase{"BottomRightPixelOfAnEntry", 5, "click left 123 95\n", false, 1, 3},
+        ClickCase{"RowAboveAnEntryIsTheOneBefore", 5, "click left 80 85\n", false, 1, 2},
+        ClickCase{"RowBelowAnEntryIsTheOneAfter", 5, "click left 80 96\n", false, 1, 4},
+        ClickCase{"LeftOfTheColumnNothing", 5, "click left 69 90\n", false, 1, 1},
+        ClickCase{"RightOfTheColumnNothing", 5, "click left 124 90\n", false, 1, 1},
         ClickCase{"RightButtonLeaves", 5, "click right 80 90\n", false, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The entry in a second column opens the file listed there: the 30th
+// recording (30 blocks, its own length) and the 30th picture (the only whole
+// one) from line 2 of columns 4 and 2.
+TEST_F(Browser, ASecondColumnsEntryOpensItsOwnRecording) {
+    RunStarted([&] {
+        Varibl::IntegLimit = 1;
+        for (int i = 0; i < 30; ++i)
+            Write("r" + std::to_string(100 + i) + ".WAV", ExportedWav((i + 1) * 4096, (i + 1) * 4096));
+        ShowLists();
+        WAVGIF::ColNr = 4;
+        WAVGIF::LineNr = 2;
+        PlayScript("wait 5\nkey x\n");
+        WAVGIF::ViewWAVfile();
+        EXPECT_EQ(WAVGIF::thefile, "r129");
+        EXPECT_EQ(Varibl::LineCnt, 30) << "the 30-block recording was played";
+    });
+}
+
+TEST_F(Browser, ASecondColumnsEntryOpensItsOwnPicture) {
+    RunStarted([&] {
+        Pictures(30);
+        ASSERT_TRUE(korvel_test::WriteGif(Dir() / "p129.gif", 64, 32, std::vector<std::uint8_t>(64 * 32, 3), false));
+        ShowLists();
+        WAVGIF::ColNr = 2;
+        WAVGIF::LineNr = 2;
+        PlayScript("wait 2\nkey x\n");
+        WAVGIF::ViewGIFfile();
+        EXPECT_EQ(WAVGIF::thefile, "p129");
+        EXPECT_TRUE(dgif::degifOK) << "the whole picture was decoded";
+    });
+}
 
 TEST_F(Browser, IntegrationStaysWithinOneTo64) {
     RunStarted([&] {

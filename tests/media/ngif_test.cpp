@@ -199,6 +199,24 @@ TEST_F(ScreenSave, LayoutAndCodeStreamOfARunScreenSizedSave) {
     EXPECT_EQ(picture.indices.size(), 640u * 350u) << "the reader above followed the widths giflib follows";
 }
 
+// A fixed 160 x 80 screen of 16 colours with runs of black, enough to fill
+// the code table once, saved to the exact bytes of a fixture that a separate
+// reference encoder of the same algorithm wrote: the code stream depends on
+// the hash and its probe sequence, which a round trip cannot tell apart.
+TEST_F(ScreenSave, AFixedScreenGivesTheFixturesBytes) {
+    std::uint32_t s = 2027;
+    for (std::int16_t y = 0; y < 80; ++y)
+        for (std::int16_t x = 0; x < 160; ++x) {
+            s = (s * 1103515245u + 12345u) & 0x7FFFFFFFu;
+            Graph::PutPixel(x, y, static_cast<std::uint16_t>((s >> 20) % 4 == 0 ? 0 : (s >> 16) % 16));
+        }
+    ASSERT_TRUE(ngif::engif("PATTERN.gif", 0, 0, 159, 79, true, false, 0, 4, ngif::SaveRed(), ngif::SaveGreen(),
+                            ngif::SaveBlue()));
+    const auto expected = Slurp(std::filesystem::path(KORVEL_TEST_DATA) / "screen-pattern.gif");
+    ASSERT_EQ(expected.size(), 7152u);
+    EXPECT_EQ(Slurp(Dir() / "PATTERN.gif"), expected);
+}
+
 // What is typed at the prompt, and the files it leaves.
 struct NameCase {
     const char* label;
@@ -235,6 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"backspace_on_empty", {"Backspace", "x", "Enter"}, "X"},
                       NameCase{"separators_and_dots_refused", {"/", ".", ".", "\\", "a", ":", "b", "Enter"}, "AB"},
                       NameCase{"dots_alone_are_no_name", {".", ".", "Enter"}, ""},
+                      NameCase{"space_refused", {"a", "Space", "b", "Enter"}, "AB"},
+                      NameCase{"space_alone_is_no_name", {"Space", "Enter"}, ""},
                       NameCase{"extended_keys_ignored", {"Left", "F1", "k", "Enter"}, "K"}),
     [](const auto& info) { return std::string(info.param.label); });
 

@@ -206,8 +206,6 @@ TEST_P(LateDevice, TransferCheckPassesAndTheFramesGetTheSamplesOnceTheyCome) {
     ::testing::internal::CaptureStderr();
     const int code = RunStarted([&] {
         Varibl::WindowFilter = 0;  // the frame as it came
-        // The first wait ends at once, before the card has filled a half.
-        FFTUn::WaitforInput();
         for (int half = 0; half < (c.start_s + 3) * 2; ++half) {
             FFTUn::WaitforInput();
             FFTUn::CopySamplesandLevel();

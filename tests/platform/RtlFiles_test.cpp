@@ -69,6 +69,23 @@ TEST_F(RtlFilesTest, EitherLineEndIsRead) {
     EXPECT_EQ(lines, (std::vector<std::string>{"dos", "unix", "mac", "last"}));
 }
 
+// A short string holds the start of each line; the rest of the line, whatever
+// its end, is read past.
+TEST_F(RtlFilesTest, AShortStringTakesTheStartOfEachLine) {
+    Put("long.txt", std::string(100000, 'x') + "\r\nabcdef\nab\r" + std::string(5000, 'y'));
+    Rtl::TextFile f;
+    Rtl::Assign(f, "LONG.TXT");
+    Rtl::Reset(f);
+    Rtl::PStr<4> line;
+    std::vector<std::string> lines;
+    while (!Rtl::Eof(f)) {
+        Rtl::ReadLn(f, line);
+        lines.push_back(line.str());
+    }
+    Rtl::Close(f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"xxxx", "abcd", "ab", "yyyy"}));
+}
+
 TEST_F(RtlFilesTest, CtrlZEndsTheTextAndReadingPastTheEndGivesEmptyLines) {
     Put("z.txt", "one\r\n\x1a" "garbage");
     Rtl::TextFile f;
@@ -188,7 +205,8 @@ TEST_F(RtlFilesTest, AWholeFileLeftUnclosedLeavesTheOldOneAndNoTrace) {
     EXPECT_EQ(Entries(dir_), std::vector<std::string>{"CONFIG.KVL"});
 }
 
-// 0 when writing PIC.GIF whole past a 64-byte file size limit was a write fault.
+// 0 when writing PIC.GIF whole past a 64-byte file size limit was a write
+// fault, a later write that fits was none, and the close failed all the same.
 int WriteBeyondAFileSizeLimit() {
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
@@ -202,9 +220,12 @@ int WriteBeyondAFileSizeLimit() {
     std::uint32_t done = 0;
     Rtl::BlockWrite(f, block.data(), 4096, done);
     const std::int16_t write_error = Rtl::IOResult();
+    Rtl::Seek(f, 0);
+    Rtl::BlockWrite(f, block.data(), 10, done);
+    const std::int16_t later_error = Rtl::IOResult();
     Rtl::Close(f);
     const std::int16_t close_error = Rtl::IOResult();
-    return write_error == Rtl::WriteFault || close_error == Rtl::WriteFault ? 0 : 1;
+    return write_error == Rtl::WriteFault && later_error == 0 && done == 10 && close_error == Rtl::WriteFault ? 0 : 1;
 }
 
 TEST_F(RtlFilesTest, AWholeFileThatCannotBeWrittenKeepsTheOldOne) {

@@ -109,10 +109,10 @@ TEST_F(MeasurementLog, SixtyPassesOfAToneGiveSixtyRowsThatAgreeWithTheScreen) {
         EXPECT_EQ(row[kGate], "off");
         EXPECT_EQ(row[kAz], "");
         EXPECT_EQ(row[kSource], "wav:tone.wav");
-        // The first line is drawn before the card's first block is full.
-        if (i == 0) continue;
         EXPECT_NEAR(std::stoi(row[kPeak]), 1000, 2) << "row " << i + 1;  // a bin is 2 Hz
-        EXPECT_NEAR(SecondsOfDay(row[kUtc]) - SecondsOfDay(rows[i - 1][kUtc]), pass_s, 0.006) << "row " << i + 1;
+        if (i > 0) {
+            EXPECT_NEAR(SecondsOfDay(row[kUtc]) - SecondsOfDay(rows[i - 1][kUtc]), pass_s, 0.006) << "row " << i + 1;
+        }
         // The S/N graph: the line's S/N, one pixel a dB leftwards from the right
         // edge, at the line's row; reference dots every tenth row.
         const int x = 639 - std::max(std::stoi(row[kSn]), 0), y = 80 + static_cast<int>(i);
@@ -167,7 +167,9 @@ TEST_F(MeasurementLog, AFileThatIsNoLogIsRefusedAndAFailingDiskIsSaidOnce) {
     EXPECT_EQ(said, 1u) << full.err;
     // The analyser went on: twenty lines in the waterfall.
     const Picture p = Shot("full.png");
-    EXPECT_NE(p.At(0, 80 + 19) + p.At(100, 80 + 19) + p.At(300, 80 + 19), 0);
+    int lit = 0;
+    for (int x = 0; x < 600; ++x) lit += p.At(x, 80 + 19) != 0;
+    EXPECT_GT(lit, 100);
 }
 
 TEST_F(MeasurementLog, TheGateWritesRowsOnlyForLinesDrawnInItsOpenPeriods) {

@@ -4,6 +4,7 @@
 // and the next start creates it again.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "support/GifOracle.h"
+#include "support/Recording.h"
 #include "support/ScriptedRun.h"
 #include <sndfile.h>
 
@@ -110,16 +112,47 @@ TEST_F(RecordRun, F2AndASelectionSavePicturesWithTheirAudio) {
     EXPECT_GE(whole.size(), 38u * 4096u);
     EXPECT_LE(whole.size(), 42u * 4096u);
     EXPECT_EQ(whole.size() % 4096, 0u);
-    // Rows 10..30: 19 blocks from the ring's tenth.
+    // Rows 10..30: their 21 blocks, from the ring's eleventh (row 0 holds the first).
     const auto sel = WavSamples("SEL.WAV");
-    ASSERT_EQ(sel.size(), 19u * 4096u);
-    EXPECT_TRUE(std::equal(sel.begin(), sel.end(), whole.begin() + 9 * 4096)) << "the same audio as the ring's";
+    ASSERT_EQ(sel.size(), 21u * 4096u);
+    EXPECT_TRUE(std::equal(sel.begin(), sel.end(), whole.begin() + 10 * 4096)) << "the same audio as the ring's";
 
     // The box over the waterfall while F2 is awaited, gone afterwards.
     const korvel_test::Picture box = Shot("box.png"), after = Shot("after.png");
     EXPECT_EQ(box.At(300, 90), 7);
     EXPECT_EQ(box.At(150, 100), 7);
     EXPECT_NE(after.At(150, 100), 7);
+}
+
+// The record drive fills up: one write of the ring comes out short, the
+// rest fail. A selection over rows recorded before and after that is still
+// exported, from what the ring holds, and the run ends in order. The file size limit
+// stands for the full drive: it holds for every file of the run, so the
+// picture (a steady tone draws a plain one) and the WAV are kept small.
+TEST_F(RecordRun, AFullRecordDriveDoesNotStopTheNextExport) {
+    ASSERT_TRUE(korvel_test::WriteRecording(dir_.Path() / "tone.wav", 8000, korvel_test::Tone(8000, 1000, 60)));
+    std::ofstream(dir_.Path() / "input.txt") << "key r\nwait 20\ndrag left 300 90 400 102\nwait 0.2\nkey F2\nwait 0.5\n"
+                                                "type sel\nkey Enter\nwait 1\nquit\n";
+    constexpr rlim_t kLimit = 20 * 4096 + 100;
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit limited = before;
+    limited.rlim_cur = kLimit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const auto old_handler = signal(SIGXFSZ, SIG_IGN);  // both go to the child
+    const auto r = korvel_test::RunProcess(KORVEL_BINARY, {"--headless", "--clock", "sim", "--source", "wav:tone.wav",
+                                                           "--script", "input.txt"}, dir_.Path(), 120);
+    signal(SIGXFSZ, old_handler);
+    setrlimit(RLIMIT_FSIZE, &before);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(RingSize(), kLimit) << "about 40 blocks recorded, 20 and a bit kept";
+    // Rows 10..22: blocks 10..19, the 100 bytes of block 20, nothing of 21 and 22.
+    const auto sel = WavSamples("SEL.WAV");
+    std::ifstream ring_file(Ring(), std::ios::binary);
+    const std::vector<std::uint8_t> ring{std::istreambuf_iterator<char>(ring_file), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(sel.size(), 10u * 4096u + 100u);
+    EXPECT_TRUE(std::equal(sel.begin(), sel.end(), ring.begin() + 10 * 4096));
 }
 
 }  // namespace

@@ -104,7 +104,9 @@ TEST_F(SyncGate, FilledByKeysTheWaterfallGrowsFourRowsInSix) {
     EXPECT_GT(FocusDots(filled, 61, 111), 20);
 
     // Closed again, the corner is as it was: header and the waterfall rows under it.
-    EXPECT_EQ(Region(after, 0, 0, 120, 101), Region(before, 0, 0, 120, 101));
+    // The level meter and its numbers (x < 100, y < 27) show the fresh audio.
+    EXPECT_EQ(Region(after, 0, 27, 120, 101), Region(before, 0, 27, 120, 101));
+    EXPECT_EQ(Region(after, 100, 0, 120, 26), Region(before, 100, 0, 120, 26));
 
     // 15 s before the window drew about 30 rows; the 60 blocks of 30 s with
     // the gate at 4 open, 2 closed draw 40.

@@ -15,6 +15,7 @@ struct ProcessResult {
     bool timed_out = false;
     std::string out;      // standard output
     std::string err;      // standard error
+    long max_rss_kb = 0;  // the child's peak resident memory
 };
 
 // Runs `program` with `args` in `dir`; a child still running after

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::map<char, std::string> roots;  // upper-case letter -> canonical host directory
+std::map<char, std::int64_t> free_caps;  // upper-case letter -> most bytes reported free
 bool configured = false;
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -170,8 +172,11 @@ std::vector<DosEntry> DosEntriesOf(std::vector<std::string> names) {
     for (const std::string& n : names)
         if (IsDosName(n)) taken.insert(UpperName(n));
     std::vector<DosEntry> entries;
+    std::set<std::string> listed;  // DOS names listed so far, in capitals
     for (const std::string& n : names) {
-        if (IsDosName(n)) {
+        // A name that differs from an earlier one only in case would open
+        // that one: it is listed under an alias of its own.
+        if (IsDosName(n) && listed.insert(UpperName(n)).second) {
             entries.push_back({n, n});
         } else {
             std::string alias = MakeAlias(n, taken);
@@ -187,6 +192,7 @@ std::vector<DosEntry> DosEntriesOf(std::vector<std::string> names) {
 void Configure(const std::vector<std::pair<char, std::string>>& letter_dirs) {
     configured = true;
     roots.clear();
+    free_caps.clear();
     for (const auto& [letter, dir] : letter_dirs)
         if (IsLetter(letter) && !dir.empty()) roots[Upper(letter)] = Canonical(dir);
     // C: is the home directory unless given. Started outside every drive,
@@ -239,6 +245,20 @@ std::string CurrentDir(char letter) {
         }
     }
     return dir;
+}
+
+void CapFreeSpace(char letter, std::int64_t bytes) {
+    if (bytes < 0) free_caps.erase(Upper(letter));
+    else free_caps[Upper(letter)] = bytes;
+}
+
+std::int64_t FreeSpace(char letter) {
+    const std::string root = Root(letter);
+    struct statvfs fs {};
+    if (root.empty() || statvfs(root.c_str(), &fs) != 0) return -1;
+    const std::int64_t free = static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+    const auto cap = free_caps.find(Upper(letter));
+    return cap == free_caps.end() ? free : std::min(free, cap->second);
 }
 
 char AddDrive(const std::string& dir) {

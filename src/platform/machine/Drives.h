@@ -43,6 +43,13 @@ std::string CurrentDir(char letter);
 // CurrentDir reports it (so with the host outside every drive, "X" is "C:\X").
 std::string HostPath(std::string_view dos_name);
 
+// Test hook: drive `letter` reports at most `bytes` free, as a small disk
+// would, without one being mounted; a negative number lifts the cap. Boot
+// (Configure) lifts every cap.
+void CapFreeSpace(char letter, std::int64_t bytes);
+// The free bytes of a drive's file system, within its cap; -1 when unknown.
+std::int64_t FreeSpace(char letter);
+
 // Maps the highest free letter from Y down to D to `dir`; 0 when none is free.
 char AddDrive(const std::string& dir);
 
@@ -61,7 +68,9 @@ bool IsDosName(std::string_view host_name);
 
 // A host directory's names as DOS sees them, sorted by host name: a DOS name
 // as it is, any other under a short alias ("LONG_N~1.WAV") unique in the
-// directory and the same for the same directory contents. Names starting
+// directory and the same for the same directory contents. Of names that
+// differ only in case, the first in byte order is listed as it is (it is the
+// one the name opens), the others under aliases. Names starting
 // with "." (hidden files, files being written whole) are left out.
 struct DosEntry {
     std::string dos_name;

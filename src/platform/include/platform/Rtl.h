@@ -263,6 +263,7 @@ struct File {
     FileMode mode = FileMode::Closed;
     bool assigned = false;
     Direction last = Direction::None;  // a stdio stream needs a seek between read and write
+    bool failed = false;  // a transfer failed since the file was opened
     NewFile replacing;  // set by RewriteWhole until Close
 };
 
@@ -275,10 +276,13 @@ void Rewrite(TextFile& f);  // create (replacing) for writing
 void RewriteWhole(TextFile& f);
 void Append(TextFile& f);   // open for writing at the end
 void ReadLn(TextFile& f, std::string& line);
+// At most max_chars of the line; the rest of it is read past, never held, so
+// a file without line ends costs no more memory than a short line.
+void ReadLn(TextFile& f, std::string& line, std::size_t max_chars);
 template <std::size_t N>
 void ReadLn(TextFile& f, PStr<N>& line) {
     std::string s;
-    ReadLn(f, s);
+    ReadLn(f, s, N);
     line = s;
 }
 void Write(TextFile& f, std::string_view text);
