@@ -86,10 +86,10 @@ void Time_Operations(double JDTime, double& T, double& /*LAST*/, double& GAST) {
     GAST = GMST + E;
 }
 
-void ConvertRADectoAzEl(double /*JDTime*/, double GAST, SatPosRec& Position, double LonD, double LatD) {
-    const double DecCon = Position.SSPLat * DegToRad;
-    Position.GHA = Zero(360, (GAST - Position.SSPLon) * 15.0);
-    const double LHA = Zero(360, Position.GHA + LonD);
+void ConvertRADectoAzEl(double /*JDTime*/, double GAST, SatPosRec& Sat, double LonD, double LatD) {
+    const double DecCon = Sat.SSPLat * DegToRad;
+    Sat.GHA = Zero(360, (GAST - Sat.SSPLon) * 15.0);
+    const double LHA = Zero(360, Sat.GHA + LonD);
     const double LHAcon = LHA * DegToRad;
     const double phi = LatD / RadToDeg;
     const double elevation = ArcSine(std::sin(phi) * std::sin(DecCon) + std::cos(phi) * std::cos(DecCon) * std::cos(LHAcon));
@@ -100,10 +100,10 @@ void ConvertRADectoAzEl(double /*JDTime*/, double GAST, SatPosRec& Position, dou
                                       : numerator > 0 ? HUGE_VAL : numerator < 0 ? -HUGE_VAL : 0.0;
     const double a = std::atan(x) * RadToDeg;  // -90..90
     if (LHA >= 0 && LHA <= 180)
-        Position.SAz = x < 0 ? a + 360 : a + 180;
+        Sat.SAz = x < 0 ? a + 360 : a + 180;
     else
-        Position.SAz = x < 0 ? Rtl::Round(a + 180) : Rtl::Round(a);
-    Position.SEl = Rtl::Round(elevation * RadToDeg);
+        Sat.SAz = x < 0 ? Rtl::Round(a + 180) : Rtl::Round(a);
+    Sat.SEl = Rtl::Round(elevation * RadToDeg);
 }
 
 void WriteRADECazel(std::string_view rastr, std::string_view decstr) {

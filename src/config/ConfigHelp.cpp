@@ -57,13 +57,13 @@ void WaitKeyOrClick() {
 
 }  // namespace
 
-bool ReadHelpRows(std::int16_t WP, std::array<std::string, 3>& rows) {
+bool ReadHelpRows(std::int16_t field, std::array<std::string, 3>& rows) {
     rows = {};
     Rtl::TextFile f;
     if (!OpenHelpFile(f)) return false;
     // A string of the run time's default length: a longer line is cut at 255.
     Rtl::PStr<255> line;
-    for (std::int16_t i = 1; i <= WP; ++i) Rtl::ReadLn(f, line);
+    for (std::int16_t i = 1; i <= field; ++i) Rtl::ReadLn(f, line);
     Rtl::Close(f);
     std::string_view row1, rest, row2, row3;
     SplitAtBar(line.view(), row1, rest);
@@ -88,9 +88,9 @@ void DrawHelpBox(const std::array<std::string, 3>& rows) {
     Graph::OutTextXY(10, 31, "  ( continue with any key or mouse click )");
 }
 
-void ReadHelpLine(std::int16_t WP) {
+void ReadHelpLine(std::int16_t field) {
     std::array<std::string, 3> rows;
-    if (!ReadHelpRows(WP, rows)) {
+    if (!ReadHelpRows(field, rows)) {
         Mouse::ShowMouse();
         return;
     }

@@ -159,16 +159,16 @@ void WorkSysConfig() {
 
 // ---------------------------------------------------------------- the field loop
 
-std::int16_t incWP(std::int16_t WP) {
-    if (WP == 13) return 18;
-    if (WP == 18) return 1;
-    return static_cast<std::int16_t>(WP + 1);
+std::int16_t incWP(std::int16_t field) {
+    if (field == 13) return 18;
+    if (field == 18) return 1;
+    return static_cast<std::int16_t>(field + 1);
 }
 
-std::int16_t decWP(std::int16_t WP) {
-    if (WP == 1) return 18;
-    if (WP == 18) return 13;
-    return static_cast<std::int16_t>(WP - 1);
+std::int16_t decWP(std::int16_t field) {
+    if (field == 1) return 18;
+    if (field == 18) return 13;
+    return static_cast<std::int16_t>(field - 1);
 }
 
 void stepthruwindows(std::int16_t first) {
@@ -199,12 +199,12 @@ void stepthruwindows(std::int16_t first) {
     } while (!done);
 }
 
-std::int16_t Modify(std::int16_t WP, bool& MoveForward, bool& mousklikd, std::int16_t& MouseWP) {
+std::int16_t Modify(std::int16_t field, bool& MoveForward, bool& mousklikd, std::int16_t& MouseWP) {
     MouseKey = false;
     mousklikd = false;
     MoveForward = true;
-    std::int16_t next = WP;
-    const auto i = static_cast<std::size_t>(WP);
+    std::int16_t next = field;
+    const auto i = static_cast<std::size_t>(field);
     Mouse::MouseClicked = false;
     while (!MouseKey && !done) {
         // A leave request goes to "Save changes ?", where it answers No.
@@ -215,11 +215,11 @@ std::int16_t Modify(std::int16_t WP, bool& MoveForward, bool& mousklikd, std::in
         Mouse::ReadMouse();
         if (Mouse::MouseClicked) {
             Mouse::MouseClicked = false;
-            const std::int16_t chosen = WhatButton(WP);
-            if (chosen != WP) {
+            const std::int16_t chosen = WhatButton(field);
+            if (chosen != field) {
                 mousklikd = true;
-                MouseWP = WP;
-                MoveForward = chosen > WP;
+                MouseWP = field;
+                MoveForward = chosen > field;
                 next = chosen;
                 MouseKey = true;
             }
@@ -232,8 +232,8 @@ std::int16_t Modify(std::int16_t WP, bool& MoveForward, bool& mousklikd, std::in
             if (code == 15) {  // Shift-Tab
                 MoveForward = false;
                 MouseKey = true;
-            } else if (code == 35 && WP != 18) {  // Alt-H
-                ReadHelpLine(WP);
+            } else if (code == 35 && field != 18) {  // Alt-H
+                ReadHelpLine(field);
             }
             continue;
         }
@@ -241,7 +241,7 @@ std::int16_t Modify(std::int16_t WP, bool& MoveForward, bool& mousklikd, std::in
             MouseKey = true;
             continue;
         }
-        if (WP == 18) {
+        if (field == 18) {
             RADECval(ch);
             continue;
         }
@@ -251,15 +251,15 @@ std::int16_t Modify(std::int16_t WP, bool& MoveForward, bool& mousklikd, std::in
             MouseKey = true;
         } else if (ch == 8) {
             if (!p[i].empty()) p[i].SetLength(p[i].Length() - 1);
-            Drawn([WP] { RedFirstBar(WP); });
+            Drawn([field] { RedFirstBar(field); });
             chngmade = true;
         } else {
-            if (WP != 11) ch = Rtl::UpCase(ch);  // the bias keeps b and B apart
-            if ((WP == 11 || WP == 12) && (ch == '+' || ch == 'B' || ch == 'b')) {
-                ProcessBbPlusMinus(ch, WP);
+            if (field != 11) ch = Rtl::UpCase(ch);  // the bias keeps b and B apart
+            if ((field == 11 || field == 12) && (ch == '+' || ch == 'B' || ch == 'b')) {
+                ProcessBbPlusMinus(ch, field);
             } else if (static_cast<unsigned char>(ch) >= 32 && static_cast<unsigned char>(ch) <= 127) {
                 p[i] = p[i] + std::string_view(&ch, 1);  // an eleventh character is cut off
-                Drawn([WP] { RedFirstBar(WP); });
+                Drawn([field] { RedFirstBar(field); });
                 chngmade = true;
             }
         }
@@ -309,7 +309,7 @@ void LeaveField(std::int16_t lo) {
 
 // ---------------------------------------------------------------- the mouse zones
 
-std::int16_t WhatButton(std::int16_t WP) {
+std::int16_t WhatButton(std::int16_t field) {
     const std::int16_t x = Mouse::ClickMouseX, y = Mouse::ClickMouseY;
     if (Within(x, 72, 80)) {
         if (Within(y, 106, 114)) {
@@ -328,7 +328,7 @@ std::int16_t WhatButton(std::int16_t WP) {
     } else if (Within(x, 484, 600)) {
         if (Within(y, 68, 77)) return 2;
         if (Within(y, 128, 137) && Within(x, 484, 545)) return 3;
-        if (Within(y, 249, 268) && Within(x, 484, 510)) ReadHelpLine(WP);
+        if (Within(y, 249, 268) && Within(x, 484, 510)) ReadHelpLine(field);
         if (Within(y, 249, 268) && Within(x, 526, 552)) {
             done = true;
             Char13 = true;
@@ -343,24 +343,24 @@ std::int16_t WhatButton(std::int16_t WP) {
             RADECval(x <= 208 ? 'r' : 'd');
             ShowValueWindow();
             return 18;
-        } else if (const std::int16_t field = FieldOfRow(y); field != 0) {
-            return field;
+        } else if (const std::int16_t chosen = FieldOfRow(y); chosen != 0) {
+            return chosen;
         }
     } else if (Within(x, 292, 345)) {
-        if (Within(y, 279, 290) && WP == 11) PlusB();
-        if (Within(y, 291, 301) && WP == 11) Minusb();
-        if (Within(y, 306, 315) && WP == 12) IntegPlus();
-        if (Within(y, 318, 326) && WP == 12) IntegMinus();
+        if (Within(y, 279, 290) && field == 11) PlusB();
+        if (Within(y, 291, 301) && field == 11) Minusb();
+        if (Within(y, 306, 315) && field == 12) IntegPlus();
+        if (Within(y, 318, 326) && field == 12) IntegMinus();
     }
-    return WP;
+    return field;
 }
 
 // ---------------------------------------------------------------- the levels
 
-void ProcessBbPlusMinus(char ch, std::int16_t WP) {
-    if (WP == 11 && ch == 'b') PlusB();
-    else if (WP == 11 && ch == 'B') Minusb();
-    else if (WP == 12 && ch == '+') IntegPlus();
+void ProcessBbPlusMinus(char ch, std::int16_t field) {
+    if (field == 11 && ch == 'b') PlusB();
+    else if (field == 11 && ch == 'B') Minusb();
+    else if (field == 12 && ch == '+') IntegPlus();
 }
 
 namespace {
