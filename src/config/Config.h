@@ -75,8 +75,15 @@ inline constexpr std::array<std::int16_t, 15> ypos{0, 70, 70, 130, 150, 170, 190
 // F1 and panel code 1: capture stopped around the menu, the run screen
 // redrawn and the configuration file read again after it.
 void ConfigSetUp();
+// The menu itself: the page drawn with the file's values, the colours at
+// opening kept, the field loop, then the save question, back to the field
+// that fails until the checks pass.
 void WorkSysConfig();
+// The page's title, labels and field bars, the level buttons, the arrow and
+// the CUST, HELP and EXIT buttons.
 void PageLayout();
+// The tracking box: TRACKING with its selector, MOON or OBJECT, and the
+// value window with RA selected, not highlighted.
 void RADECSetup();
 // The field loop from field `first` until Enter or EXIT.
 void stepthruwindows(std::int16_t first = 1);
@@ -87,6 +94,7 @@ std::int16_t Modify(std::int16_t WP, bool& MoveForward, bool& mousklikd, std::in
 std::int16_t WhatButton(std::int16_t WP);
 // 1..13 then 18 then 1 again.
 std::int16_t incWP(std::int16_t WP);
+// The same order backwards.
 std::int16_t decWP(std::int16_t WP);
 // Applies field lo as it is left.
 void LeaveField(std::int16_t lo);
@@ -101,31 +109,52 @@ void PutBackRunningSettings();
 bool YesOrNo();
 
 // ---- the levels
+// A level key typed in field 11 or 12: b raises the bias, B lowers it, +
+// raises the integration.
 void ProcessBbPlusMinus(char ch, std::int16_t WP);
+// The bias one up / down (no limits), its text and level box redrawn.
 void PlusB();
 void Minusb();
+// The integration one up / down within 1..999, its text and box redrawn and
+// its count started again.
 void IntegPlus();
 void IntegMinus();
+// The level box beside the bias / the integration field, the field's number
+// in yellow.
 void BiasLvl();
 void IntegrationLvl();
 
 // ---- the RA/Dec editor and the selectors
+// The ra / dec tab of the value window: white when s is 1, else dark grey.
 void tab1(std::int16_t s);
 void tab2(std::int16_t s);
+// A key for the value window: digits, '.' and Backspace edit the selected
+// text, r and d select RA or Dec; nothing else is taken.
 void RADECval(char ch);
+// The selected text in yellow in the value window, on blue when s is 1,
+// else on black.
 void WriteVal(std::int16_t s);
+// The value window as being edited (on blue) / as left (on black).
 void HighLightValWindow();
 void UnHighLightValWindow();
+// The tab row on red while the value window is edited / on light grey,
+// both tabs drawn on it.
 void TrackWindowActiveBars();
 void TrackWindowActiveBarsDim();
+// The value window's background in blue.
 void ValBkGndBlue();
+// Tracking switched on / off and its selector drawn so.
 void TrackOn();
 void TrackOFF();
+// A click on tracking's selector: tracking switched over.
 void ChangeTrackDot();
+// Tracking's selector: the black dot of on / the empty white circle of off.
 void TrackDot();
 void TrackDotCircle();
+// Moon / object chosen: both selectors emptied, the dot in the chosen one.
 void moondot();
 void objectdot();
+// The Moon's / the object's selector as an empty white circle.
 void MoonDotCircle();
 void ObjectDotCircle();
 
@@ -137,9 +166,12 @@ void MakeBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
 // Field lo's bar in dark grey or red, with its text in white.
 void graybar(std::int16_t lo);
 void RedFirstBar(std::int16_t lo);
+// The arrow above the CUST button, dark grey with a light grey outline.
 void MakeArrow();
 // The CUST, HELP and EXIT buttons with black captions.
 void MenuButtons();
+// The CUST button pressed (red, white caption) with the colour mode on /
+// raised again (black caption) with it off.
 void InversePersButton();
 void NormalPersButton();
 
@@ -158,14 +190,25 @@ void FilterConfigData();
 // colours), 0 when all pass.
 inline constexpr std::int16_t ColoursField = 14;
 std::int16_t BadField();
+// A field's name as the warning box shows it; empty outside 1..ColoursField.
 std::string_view FieldName(std::int16_t field);
+// Latitude and longitude: a number, then nothing or a blank and N or S
+// (E or W).
 bool FilterCk1();
+// The grid square: digits and capital letters only.
 bool FilterCk2();
+// The ON/OFF fields (4, 6, 7, 9, 10, 13): nothing but the letters O, N, F.
 bool FilterCk3();
+// The record drive: a capital letter first.
 bool FilterCk4();
+// The time offset: digits and '-' only.
 bool FilterCk5();
+// The bias: a whole number in -128..128, or a lone '-'.
 bool FilterCk6();
+// The integration: a whole number in 1..999.
 bool FilterCk7();
+// The three colours of the Az/El panel: each 0..15 (a text that is no
+// number counts as 0).
 bool FilterCk9();
 // The red warning box with two centred lines, until Y, N or a click on Yes or No.
 void ErrorMessage(std::string_view title, std::string_view text);

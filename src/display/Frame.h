@@ -45,13 +45,19 @@ void FrameMaker(std::int16_t tsk);
 // One drag; a box more than 10 rows high sets SaveWAV, WAVstart and WAVend.
 // The box stays on the screen.
 void MakeBox();
+// The selection box while the gate is set: MakeBox again as long as a
+// button is still held.
 void Syncbox();
 // The measuring mode: boxes until one is drawn with the right button (or a
 // right click comes between boxes); the header band is put back after it.
 void PreTestBox();
+// The boxes themselves, each with its corner readout, taken off again; C
+// between boxes puts the saved header band back. Nothing without a driver.
 void TestBox();
 // The corner readout of the measuring box, at the bottom left.
 void XYparams();
+// The screen under the four edges of the box (x1, y1)-(x2, y2) saved / put
+// back, the pointer hidden meanwhile.
 void SaveArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 void ReplaceArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 // The outline, light grey.

@@ -95,6 +95,8 @@ void setPercent();
 
 // The clock with the transmit-period mark, and the date field with the SN button.
 void WriteTOD();
+// The UT date in the date field, the same as a new hour writes, and the SN
+// button beside it.
 void WriteDate();
 // The date as the field shows it: "21 Dec 26".
 std::string DateText(std::uint16_t day, std::uint16_t month, std::uint16_t year);

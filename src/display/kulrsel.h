@@ -45,6 +45,8 @@ void WhatField();
 void HiliteNewField();
 // The first field choice, by the pointer or by Up/Down and Enter.
 void ServiceClick();
+// By keys: the highlight from Background, Up/Down around the list, Enter
+// takes it; Done ends the interaction.
 void MakeKeyChoice();
 // Waits for one click inside the panel: a colour, a field, or help.
 void whatkulur();

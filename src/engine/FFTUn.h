@@ -107,6 +107,8 @@ void WritePixels();
 void SortFFT();
 // Ascending in-place sort of a[lo..hi].
 void sort(Varibl::List& a, std::int16_t lo, std::int16_t hi);
+// The sort itself: a[l..r] split around its middle element, each side
+// sorted in turn.
 void quicksort(Varibl::List& a, std::int16_t l, std::int16_t r);
 // Auto colour: the running average of every bin moved towards this block,
 // and on the last block of an average the thresholds set and the line drawn.

@@ -27,12 +27,24 @@ void ResetState();
 
 inline auto& LongTermFile = state.LongTermFile;
 
+// The store switched off (the lines not yet stored written, the file
+// closed) or on (lngtrm01.ltd created afresh, the top panel stored first),
+// and its button redrawn.
 void LTSflipflop();
+// One waterfall line counted; with the store on, the counts 200 to 207 of a
+// group each store the next 25-row strip of the data window.
 void IncLTScnt();
+// With the store on, the lines no record holds yet stored, capture stopped
+// around the writes.
 void SaveEnd();
+// Rows y to y + 24 of the data window as one record.
 void LongTermStore(std::int16_t y);
+// Rows of the top panel from y as one record: 5 rows for kind 3, else 25.
 void LongTermStoreHeader(std::int16_t y, std::int16_t kind);
+// The store's file `name` created empty for writing; a failure is a
+// run-time error.
 void openit(const char* name);
+// The store's file closed, unless a failed write has closed it already.
 void CloseLongTermFile();
 // Called before the waterfall is cleared or drawn over: with the store on,
 // the lines drawn since the last group are stored and counting starts again.

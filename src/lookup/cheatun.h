@@ -72,8 +72,12 @@ void CallCompare();
 // zorva.txt (up to 8 ten-character fields a line).
 void compareEME_WS();
 void compareZORVA();
+// WORKED.TXT opened when it is there; WrkdOpen tells.
 void OpenWorkedFile();
+// HvWorked set when `call` is a whole line of WORKED.TXT, searched from
+// its start.
 void CompareToWorkedList();
+// WORKED.TXT closed if it was open.
 void CloseWorkedFile();
 // Shows `call` in slot callcnt.
 void PlaceTheCall();
@@ -83,10 +87,17 @@ void Callcnt39();
 void capitoff();
 // The operator's next key: Esc closes, Backspace asks for a new pattern.
 void what();
+// " no match " in red in the entry box.
 void NoMatch();
+// The dialog's raised box with the entry and list frames and their captions.
 void MakeDialog();
+// The screen under the dialog saved (too little memory is a run-time error).
 void SaveSpot();
+// The screen under the dialog put back, the waterfall viewport and colour 7
+// set again.
 void ReplaceSpot();
+// A pass started afresh (no match, no list opened, no slot used, not done)
+// on the whole screen's viewport.
 void Setthings();
 
 }  // namespace cheatun

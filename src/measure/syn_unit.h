@@ -44,6 +44,8 @@ void WriteVal();
 void FocusRect();
 // One click of the window (consumed) and one key.
 void WhatMouseArea();
+// The key: Esc empties both fields and ends, Enter ends, Tab moves the
+// focus, digits, '.' and Backspace edit the focused field.
 void WhatKey();
 
 }  // namespace syn_unit

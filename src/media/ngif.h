@@ -17,6 +17,7 @@ using ColourTable = std::array<std::int16_t, 256>;
 // picture, then the run screen's header drawn again. Leaves GifFileSaved and
 // WavFileName for the audio export.
 void SaveTheImage();
+// The save itself: the name prompt and the picture.
 void picsave();
 // The name prompt followed by the picture, NAME.gif.
 void savethescreen();

@@ -14,6 +14,7 @@ void ResetState();
 void InitUnit();
 // 0 hook installed, 1 no driver (2, no memory, cannot happen here).
 std::int16_t DPMIMouseInstall();
+// The exit procedure: chains to the one before it.
 void DpmiMouseExit();
 
 }  // namespace DPMIMOUS

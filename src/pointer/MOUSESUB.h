@@ -38,7 +38,10 @@ inline auto& MouseReDraw = state.MouseReDraw;
 void ShowSimMouse();
 // Puts the screen under the pointer back.
 void HideSimMouse();
+// The three images of the pointer's cell built from the current shape (a
+// cell partly off the screen is clipped) and the pointer drawn.
 void MakeSimMouse();
+// The three images freed and the cell's place forgotten.
 void ReleaseSimMouse();
 
 }  // namespace MOUSESUB

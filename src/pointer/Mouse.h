@@ -103,15 +103,29 @@ inline auto& ZeroMouse = state.ZeroMouse;
 
 // The unit's start-up: installs MouseExit and initialises the pointer.
 void InitUnit();
+// The pointer's state reset and the driver asked for: MouseInstalled when
+// it answers, MouseType its number of buttons, and the position read.
 void InitMouse();
+// The pointer's start values and its area from the video mode (text cells
+// or the graphics screen); the drawn pointer's images freed.
 void InitMouseMode();
+// MouseX, MouseY from the driver, or the middle of the area without one.
 void InitMousePos();
+// Show and hide nest: the pointer shows again once every HideMouse has had
+// its ShowMouse; without a driver the program draws it.
 void ShowMouse();
 void HideMouse();
+// The driver's position and buttons into MouseX, MouseY and MouseButtons; a
+// new press sets MouseClicked with its button and place.
 void ReadMouse();
+// The pointer moved to (x, y), kept within its area.
 void SetMousePosition(std::int16_t x, std::int16_t y);
+// The area the pointer may move in.
 void SetMouseArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+// The driver's graphics pointer set to shape 0..18 (9 the right hand, all
+// others the arrow); nothing without a driver.
 void MouseGraphicCursor(std::int16_t shape);
+// The page the driver draws the pointer on.
 void SetMousePage(std::uint16_t page);
 // The exit procedure: hides the pointer, releases the drawn pointer's images.
 void MouseExit();

@@ -25,7 +25,11 @@ void RunLoopPass();
 
 // The exit procedure: reports a run-time error and chains to the previous one.
 void CustomExit();
+// The small font registered; a failure is written out as ERROR with its
+// message.
 void regfonts();
+// Graphics on in EGAHi (640 x 350, 16 colours, two pages) and the order
+// of the waterfall's 16 colours set.
 void GraphSetup();
 // Initialises the mouse and sets YesMouse; also run by the screen clear.
 void IsThereAMouse();
@@ -48,15 +52,24 @@ std::int16_t MakeConfigfile(std::string_view name);
 // Operator commands: one key, one panel command (MouseFlg) per pass.
 void serviceKybdCmd();
 void serviceClick();
+// Esc: the header band drawn again and the current line marked; with Az/El
+// on, the panel is due again.
 void serviceESC();
 // index 0/1: second -/+, 2/3: minute -/+, 4/5: hour -/+; never carries.
 void BumpTime(std::int16_t index);
+// b / B: the bias one up / down, in the configuration text too so that the
+// exit writer keeps it.
 void BumpBiasUp();
 void BumpBiasDn();
+// Alt-=: the 1000 Hz calibration tone on the speaker switched on or off.
 void Calibrate();
+// Alt-minus: the audio-level program run outside graphics mode, then the
+// screen cleared; when none started, a line says so on standard error and
+// in the header.
 void AdjustAudioLvl();
 // direction 1: IntegLimit up, any other value: down; kept within 1..999.
 void Integrate(std::int16_t direction);
+// F5 and its button: only its struck-out label drawn again on both pages.
 void FilterManipulation();
 // F6 (run screen and browser): the next smoothing window, 0 after 3.
 void NextWindowFilter();
@@ -70,10 +83,16 @@ void LogLine(std::string_view playback = {});
 // Time keeping, once a pass: the UTC clock, the date on a new hour, the
 // time marks beside the waterfall, and the Az/El update in five steps.
 void TimeCk1();
+// A new hour: the UT date in the date field of both pages, the drawing
+// colour kept.
 void NewDay();
+// A time mark with its tick beside the line just drawn: HHMMZ at the left
+// edge, or HHMMSSZ at the right one when seconds are on.
 void WriteTimeHackInDisplay();
 // The digits of a time mark from the texts of hour, minute and second.
 std::string InsertZeros(std::string_view hour, std::string_view minute, std::string_view second);
+// One step a pass of the Az/El update: the Moon's position in four steps,
+// the panel written on the fifth.
 void GoWriteAzEl();
 
 }  // namespace f
