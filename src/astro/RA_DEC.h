@@ -38,10 +38,10 @@ double JuleTime();
 // T (Julian centuries from J2000.0) and GAST (apparent Greenwich sidereal
 // time, hours) of a Julian date; LAST is left as it is.
 void Time_Operations(double JDTime, double& T, double& LAST, double& GAST);
-// Fills Position's GHA, SAz and SEl from its SSPLat and SSPLon; LonD is
+// Fills Sat's GHA, SAz and SEl from its SSPLat and SSPLon; LonD is
 // degrees EAST positive. An object at the zenith or a celestial pole gets a
 // number, not a NaN.
-void ConvertRADectoAzEl(double JDTime, double GAST, SatPosRec& Position, double LonD, double LatD);
+void ConvertRADectoAzEl(double JDTime, double GAST, SatPosRec& Sat, double LonD, double LatD);
 // The object's azimuth and elevation texts in the Az/El panel (its
 // viewport current), labelled "obj", "az" and "obj el", in the panel's
 // letter and data colours.

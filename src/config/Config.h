@@ -87,15 +87,15 @@ void PageLayout();
 void RADECSetup();
 // The field loop from field `first` until Enter or EXIT.
 void stepthruwindows(std::int16_t first = 1);
-// Edits field WP until it is left; returns the field to go on with.
+// Edits `field` until it is left; returns the field to go on with.
 // mousklikd: the pointer chose another field, MouseWP: the one it chose.
-std::int16_t Modify(std::int16_t WP, bool& MoveForward, bool& mousklikd, std::int16_t& MouseWP);
-// One click on the setup page; returns the field it selects (WP when none).
-std::int16_t WhatButton(std::int16_t WP);
+std::int16_t Modify(std::int16_t field, bool& MoveForward, bool& mousklikd, std::int16_t& MouseWP);
+// One click on the setup page; returns the field it selects (`field` when none).
+std::int16_t WhatButton(std::int16_t field);
 // 1..13 then 18 then 1 again.
-std::int16_t incWP(std::int16_t WP);
+std::int16_t incWP(std::int16_t field);
 // The same order backwards.
-std::int16_t decWP(std::int16_t WP);
+std::int16_t decWP(std::int16_t field);
 // Applies field lo as it is left.
 void LeaveField(std::int16_t lo);
 // The question and its answer; false when a check failed and the menu goes
@@ -111,7 +111,7 @@ bool YesOrNo();
 // ---- the levels
 // A level key typed in field 11 or 12: b raises the bias, B lowers it, +
 // raises the integration.
-void ProcessBbPlusMinus(char ch, std::int16_t WP);
+void ProcessBbPlusMinus(char ch, std::int16_t field);
 // The bias one up / down (no limits), its text and level box redrawn.
 void PlusB();
 void Minusb();
@@ -214,17 +214,17 @@ bool FilterCk9();
 void ErrorMessage(std::string_view title, std::string_view text);
 
 // ---- help
-// Line WP of KVL.HLP, from the current directory or else from the
+// Line `field` of KVL.HLP, from the current directory or else from the
 // program's own directory, split at "|" into three rows of at most 45
 // characters. False when neither file opens; a missing line gives three
 // empty rows.
-bool ReadHelpRows(std::int16_t WP, std::array<std::string, 3>& rows);
+bool ReadHelpRows(std::int16_t field, std::array<std::string, 3>& rows);
 // The help box over the lower right of the setup page: viewport (320, 235)-
 // (639, 280) cleared, a yellow frame, the rows in light cyan and the prompt
 // under them. The viewport stays on the box.
 void DrawHelpBox(const std::array<std::string, 3>& rows);
-// The help box for item WP, until a key or a click.
-void ReadHelpLine(std::int16_t WP);
+// The help box for item `field`, until a key or a click.
+void ReadHelpLine(std::int16_t field);
 // The box with rows already read, until a key or a click, and the page under it put back.
 void ShowHelpRows(const std::array<std::string, 3>& rows);
 
