@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 
 namespace SoundCard {
@@ -23,6 +25,12 @@ public:
     virtual void Drop(std::size_t count) = 0;
     // True once the device is gone: unplugged, or its audio server stopped.
     virtual bool Lost() = 0;
+
+    // Opens this device anew (by the same name, or the default one), null
+    // while it cannot be opened. It outlives the device, and runs on a
+    // thread of its own so that a slow audio server holds up nothing.
+    using Opener = std::function<std::unique_ptr<CaptureDevice>()>;
+    virtual Opener Reopener() const = 0;
 };
 
 }  // namespace SoundCard

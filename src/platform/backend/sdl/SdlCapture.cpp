@@ -15,7 +15,7 @@ SdlAudio::SdlAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
 }
 
-SdlCapture::SdlCapture(const std::string& device) {
+SdlCapture::SdlCapture(const std::string& device) : name_(device) {
     SDL_AudioSpec wanted{};
     wanted.freq = SoundCard::kLiveRate_hz;
     wanted.format = AUDIO_U8;
@@ -30,6 +30,15 @@ SdlCapture::SdlCapture(const std::string& device) {
 }
 
 SdlCapture::~SdlCapture() { SDL_CloseAudioDevice(device_); }
+
+SoundCard::CaptureDevice::Opener SdlCapture::Reopener() const {
+    // A device opened afresh brings SDL's audio up again, if nothing else
+    // holds it, so a restarted audio server is found.
+    return [name = name_] {
+        std::string error;
+        return OpenCapture(name, error);
+    };
+}
 
 void SDLCALL SdlCapture::Arrive(void* self, Uint8* stream, int length_bytes) {
     // What does not fit is dropped, as an overrun card would.

@@ -35,12 +35,16 @@ public:
     std::size_t Waiting() override { return fifo_.Size(); }
     void Take(std::span<std::uint8_t> samples) override { fifo_.Pop(samples); }
     void Drop(std::size_t count) override { fifo_.Drop(count); }
-    // SDL marks a device that went away (or whose server died) stopped.
+    // SDL marks a device that went away (or whose server died) stopped and
+    // from then on feeds it silence; its device-removed event comes from
+    // the same place, so the status tells with or without an event loop.
     bool Lost() override { return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED; }
+    Opener Reopener() const override;
 
 private:
     static void SDLCALL Arrive(void* self, Uint8* stream, int length_bytes);
 
+    std::string name_;
     SdlAudio audio_;
     // Four seconds; the live source keeps far less, so what overflows is
     // only lost while the card is not read at all.
