@@ -154,6 +154,8 @@ struct LossCase {
     const char* said;       // the line on its loss, after "korvel: "
 };
 
+void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
+
 class LiveSourceLoss : public LiveSourceTest, public ::testing::WithParamInterface<LossCase> {};
 
 TEST_P(LiveSourceLoss, IsSaidOnceTriedAgainEveryFewSecondsAndPickedUpWhenBack) {

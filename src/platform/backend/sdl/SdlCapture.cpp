@@ -7,12 +7,23 @@
 
 namespace Backend {
 
+std::mutex& SdlAudioLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 SdlAudio::SdlAudio() {
+    const std::lock_guard<std::mutex> hold(SdlAudioLock());
     // The hints count only before the audio subsystem starts.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_INCLUDE_MONITORS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KORVEL");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
+}
+
+SdlAudio::~SdlAudio() {
+    const std::lock_guard<std::mutex> hold(SdlAudioLock());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 SdlCapture::SdlCapture(const std::string& device) : name_(device) {
@@ -24,12 +35,16 @@ SdlCapture::SdlCapture(const std::string& device) : name_(device) {
     wanted.callback = &SdlCapture::Arrive;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
+    const std::lock_guard<std::mutex> hold(SdlAudioLock());
     device_ = SDL_OpenAudioDevice(device.empty() ? nullptr : device.c_str(), 1, &wanted, &obtained, 0);
     if (device_ == 0) throw std::runtime_error(SDL_GetError());
     SDL_PauseAudioDevice(device_, 0);
 }
 
-SdlCapture::~SdlCapture() { SDL_CloseAudioDevice(device_); }
+SdlCapture::~SdlCapture() {
+    const std::lock_guard<std::mutex> hold(SdlAudioLock());
+    SDL_CloseAudioDevice(device_);
+}
 
 SoundCard::CaptureDevice::Opener SdlCapture::Reopener() const {
     // A device opened afresh brings SDL's audio up again, if nothing else

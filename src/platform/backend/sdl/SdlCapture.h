@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <mutex>
 #include <string>
 
 #include "platform/sound/CaptureDevice.h"
@@ -12,13 +13,18 @@
 
 namespace Backend {
 
+// SDL's audio is brought up and down, and its devices opened and closed, on
+// more than one thread (a lost capture device is opened again on one of its
+// own): one at a time, under this lock.
+std::mutex& SdlAudioLock();
+
 // SDL's audio, up for as long as the object lives, with the audio server's
 // monitors of its outputs listed among the capture devices.
 class SdlAudio {
 public:
     // Throws std::runtime_error with SDL's reason when there is no audio.
     SdlAudio();
-    ~SdlAudio() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+    ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 };
