@@ -179,6 +179,8 @@ protected:
     ScopedEnv home_{"HOME", (dir_.Path() / "home").string()};
     ScopedEnv server_name_{"PULSE_SERVER", nullptr};
     ScopedEnv driver_{"SDL_AUDIODRIVER", "pulseaudio"};
+    // Under the sanitizers: the audio libraries' own leaks after a dead server.
+    ScopedEnv leaks_{"LSAN_OPTIONS", "print_suppressions=0:suppressions=" KORVEL_TEST_DATA "/audio-libraries.lsan"};
     std::vector<std::string> tools_;
     std::unique_ptr<Child> server_, tone_;
 };
