@@ -10,6 +10,7 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(tmux)  # the installer's tests type at it in a terminal
   packages+=(dpkg-dev lintian)  # scripts/package.sh: dpkg-shlibdeps for the dependencies, the package check
   packages+=(libgif-dev)  # giflib: the GIF oracle of the tests and the benchmark
+  packages+=(pulseaudio pulseaudio-utils)  # a private audio server for the live capture tests
 fi
 missing=()
 for p in "${packages[@]}"; do

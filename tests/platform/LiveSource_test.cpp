@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -40,9 +41,17 @@ using SoundCard::LiveSource;
 // Sample k of every fake device; never 128, so silence tells itself apart.
 std::uint8_t Pattern(std::uint64_t k) { return static_cast<std::uint8_t>(k % 127); }
 
-// A capture device on the machine clock: from start_us it delivers Pattern
-// in bursts of 256 samples at rate_hz; it stops delivering at stop_us and
-// is lost from lost_us on.
+// Whether the fake devices can be opened again, and how often that was
+// tried; shared with the thread that opens them.
+struct FakeHost {
+    std::atomic<bool> present{false};
+    std::atomic<int> opens{0};
+};
+
+// A capture device on the machine clock: from start_us (negative: from the
+// first look at it) it delivers Pattern in bursts of 256 samples at rate_hz;
+// it stops delivering at stop_us and is lost from lost_us on, after which it
+// delivers silence if fed_when_lost, as SDL does with a dead audio server.
 class FakeDevice final : public SoundCard::CaptureDevice {
 public:
     struct Plan {
@@ -50,8 +59,10 @@ public:
         double rate_hz = SoundCard::kLiveRate_hz;
         std::int64_t stop_us = INT64_MAX;
         std::int64_t lost_us = INT64_MAX;
+        bool fed_when_lost = false;
     };
-    explicit FakeDevice(Plan plan) : plan_(plan) {}
+    explicit FakeDevice(Plan plan, std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>())
+        : plan_(plan), host_(std::move(host)) {}
 
     std::size_t Waiting() override {
         Arrive();
@@ -70,20 +81,31 @@ public:
         backlog_.erase(backlog_.begin(), backlog_.begin() + static_cast<std::ptrdiff_t>(count));
     }
     bool Lost() override { return Clock::Now_us() >= plan_.lost_us; }
+    // Opened again: a device that delivers from its first look on.
+    Opener Reopener() const override {
+        return [host = host_]() -> std::unique_ptr<SoundCard::CaptureDevice> {
+            ++host->opens;
+            if (!host->present) return nullptr;
+            return std::make_unique<FakeDevice>(Plan{.start_us = -1}, host);
+        };
+    }
 
     std::size_t Backlog() const { return backlog_.size(); }
     std::uint64_t dropped = 0;
 
 private:
     void Arrive() {
-        const std::int64_t now_us = std::min({Clock::Now_us(), plan_.stop_us, plan_.lost_us});
+        if (plan_.start_us < 0) plan_.start_us = Clock::Now_us();
+        const bool fed = plan_.fed_when_lost && Clock::Now_us() >= plan_.lost_us;
+        const std::int64_t now_us = std::min({Clock::Now_us(), plan_.stop_us, fed ? INT64_MAX : plan_.lost_us});
         if (now_us < plan_.start_us) return;
         const auto due =
             static_cast<std::uint64_t>(static_cast<double>(now_us - plan_.start_us) * plan_.rate_hz / 1e6) / 256 * 256;
-        for (; made_ < due; ++made_) backlog_.push_back(Pattern(made_));
+        for (; made_ < due; ++made_) backlog_.push_back(fed ? 128 : Pattern(made_));
     }
 
     Plan plan_;
+    std::shared_ptr<FakeHost> host_;
     std::deque<std::uint8_t> backlog_;
     std::uint64_t made_ = 0;
 };
@@ -97,10 +119,10 @@ protected:
     void TearDown() override { Clock::Configure(false, 0); }
 
     // A live source on a fake device, started by the card at time 0.
-    FakeDevice& Start(FakeDevice::Plan plan) {
-        auto device = std::make_unique<FakeDevice>(plan);
+    FakeDevice& Start(FakeDevice::Plan plan, const std::string& source = "live:fake") {
+        auto device = std::make_unique<FakeDevice>(plan, host_);
         FakeDevice& fake = *device;
-        source_.emplace(std::move(device), "live:fake");
+        source_.emplace(std::move(device), source);
         source_->SetPeriod(kPeriod_us, Clock::Now_us());
         return fake;
     }
@@ -115,52 +137,81 @@ protected:
             source_->Read(part);
             heard.insert(heard.end(), part.begin(), part.end());
             if (device) max_backlog = std::max(max_backlog, device->Backlog());
+            // The device is opened again on a thread of its own, in real time.
+            if (source_->Lost()) std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return heard;
     }
 
+    std::shared_ptr<FakeHost> host_ = std::make_shared<FakeHost>();
     std::optional<LiveSource> source_;
     std::size_t max_backlog = 0;
 };
 
-struct EndCase {
+struct LossCase {
     const char* name;
-    FakeDevice::Plan plan;
-    const char* said;  // the one line it gets
+    const char* source;
+    FakeDevice::Plan plan;  // the device goes at 4 s
+    const char* said;       // the line on its loss, after "korvel: "
 };
 
-class LiveSourceEnds : public LiveSourceTest, public ::testing::WithParamInterface<EndCase> {};
+void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(LiveSourceEnds, IsSaidOnceNotTooSoonAndTheInputGoesFlat) {
-    const EndCase c = GetParam();
-    Start(c.plan);
+class LiveSourceLoss : public LiveSourceTest, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(LiveSourceLoss, IsSaidOnceTriedAgainEveryFewSecondsAndPickedUpWhenBack) {
+    const LossCase c = GetParam();
+    Start(c.plan, c.source);
     ::testing::internal::CaptureStderr();
-    // The device stops at 4 s; its quarter second of backlog plays out, then
-    // three seconds of nothing must pass before a word.
-    std::vector<std::uint8_t> heard = Listen(7.0);
+    // A device that stops delivering plays out its quarter second of backlog,
+    // then three seconds of nothing must pass before a word.
+    const std::vector<std::uint8_t> heard = Listen(7.0);
     const std::string early = ::testing::internal::GetCapturedStderr();
-    if (c.plan.lost_us == INT64_MAX) {
+    if (c.plan.stop_us != INT64_MAX) {
         EXPECT_EQ(early, "") << "no word before three quiet seconds";
     }
     ::testing::internal::CaptureStderr();
-    const std::vector<std::uint8_t> later = Listen(30.0);
-    const std::string err = early + ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Occurrences(err, "korvel:"), 1u) << err;
-    EXPECT_NE(err.find(c.said), std::string::npos) << err;
-    EXPECT_NE(err.find("--source live:fake"), std::string::npos) << err;
+    const std::vector<std::uint8_t> gone = Listen(20.0);
+    const std::string lost = early + ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Occurrences(lost, "korvel:"), 1u) << lost;
+    EXPECT_EQ(lost.rfind(std::string("korvel: ") + c.said, 0), 0u) << lost;
+    EXPECT_NE(lost.find(std::string("--source ") + c.source + "); the input is flat"), std::string::npos) << lost;
+    EXPECT_TRUE(source_->Lost());
+    // Every three seconds, not at every read of the card.
+    EXPECT_GE(host_->opens, 4);
+    EXPECT_LE(host_->opens, 6);
 
-    // Before the end the device's samples in order, after it silence.
+    host_->present = true;
+    ::testing::internal::CaptureStderr();
+    const std::vector<std::uint8_t> back = Listen(30.0);
+    const std::string again = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Occurrences(again, "korvel:"), 1u) << again;
+    EXPECT_NE(again.find(" is back (--source " + std::string(c.source) + "); capture resumes"), std::string::npos)
+        << again;
+    EXPECT_FALSE(source_->Lost());
+
+    // Before the loss the device's samples in order, then silence, and
+    // within the next attempt and a quarter second the new device's samples.
     const auto at = [](double s) { return static_cast<std::size_t>(s * kRate_hz); };
     for (std::size_t i = at(0.3); i < at(3.9); ++i) ASSERT_EQ(heard[i], Pattern(i - at(0.3) + heard[at(0.3)])) << i;
     for (std::size_t i = at(4.3); i < heard.size(); ++i) ASSERT_EQ(heard[i], 128) << i;
-    EXPECT_EQ(later, std::vector<std::uint8_t>(later.size(), 128));
+    EXPECT_EQ(gone, std::vector<std::uint8_t>(gone.size(), 128));
+    const auto first = std::find_if(back.begin(), back.end(), [](std::uint8_t s) { return s != 128; });
+    ASSERT_LT(first - back.begin(), static_cast<std::ptrdiff_t>(at(LiveSource::kRetry_s + 0.5)));
+    for (auto s = first; s != back.end(); ++s) ASSERT_EQ(*s, Pattern(static_cast<std::uint64_t>(s - first)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LiveSourceEnds,
-    ::testing::Values(EndCase{"Lost", {.lost_us = 4'000'000}, "the capture device is lost"},
-                      EndCase{"Stalled", {.stop_us = 4'000'000}, "no samples from the capture device for 3 s"}),
-    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+    Cases, LiveSourceLoss,
+    ::testing::Values(
+        LossCase{"Lost", "live:fake", {.lost_us = 4'000'000}, "capture device \"fake\" is lost (the host stopped it;"},
+        // SDL goes on feeding a device whose audio server died with silence.
+        LossCase{"LostAndFedSilence",
+                 "live",
+                 {.lost_us = 4'000'000, .fed_when_lost = true},
+                 "the default capture device is lost (the host stopped it;"},
+        LossCase{"Stalled", "live:fake", {.stop_us = 4'000'000}, "capture device \"fake\" is lost (no samples for 3 s;"}),
+    [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LiveSourceTest, ADeviceFasterThanTheClockDropsOldSamplesAndNeverGoesQuiet) {
     FakeDevice& device = Start({.rate_hz = SoundCard::kLiveRate_hz * 1.01});

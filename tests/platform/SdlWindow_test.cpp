@@ -18,6 +18,8 @@
 #include "platform/backend/Backend.h"
 #include "platform/graph/Screen.h"
 #include "platform/machine/MouseHost.h"
+#include "platform/sound/AudioSource.h"
+#include "platform/sound/SoundCard.h"
 
 namespace {
 
@@ -127,6 +129,33 @@ TEST_F(Window, AHostEventEndsTheWaitAtOnce) {
     EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(MouseHost::Current().x, 123);
     EXPECT_EQ(MouseHost::Current().y, 45);
+}
+
+// A card's source that is lost while the test says so.
+class LosableSource final : public SoundCard::AudioSource {
+public:
+    explicit LosableSource(const bool& lost) : lost_(lost) {}
+    void SetPeriod(std::uint32_t, std::int64_t) override {}
+    std::uint64_t Ready(std::int64_t) override { return 0; }
+    void Read(std::span<std::uint8_t>) override {}
+    void Skip(std::uint64_t) override {}
+    bool Lost() const override { return lost_; }
+
+private:
+    const bool& lost_;
+};
+
+TEST_F(Window, TheTitleSaysWhileTheCaptureDeviceIsLost) {
+    bool lost = false;
+    SoundCard::ConfigureWith(std::make_unique<LosableSource>(lost));
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    for (bool now : {false, true, true, false}) {
+        lost = now;
+        window_->Pump();
+        EXPECT_STREQ(SDL_GetWindowTitle(window), now ? "KORVEL - capture device lost" : "KORVEL");
+    }
+    SoundCard::Shutdown();
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(StreamSources, AToneOnStandardInputIsPlayedInRealTimeAndItsEndIsSaid) {
     EXPECT_GE(RowsAt(peaks, 777), 4) << r.err;
     EXPECT_LE(RowsAt(peaks, 777), 7);
     EXPECT_EQ(Occurrences(r.err, "korvel: "), 1u) << r.err;
-    EXPECT_NE(r.err.find("lost (--source pcm:-)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the stream is lost (the stream ended; --source pcm:-)"), std::string::npos) << r.err;
 }
 
 TEST_F(StreamSources, ARawFileInEachFormatIsARecordingThatEnds) {

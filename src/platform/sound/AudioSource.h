@@ -24,6 +24,8 @@ public:
     virtual void Skip(std::uint64_t count) = 0;
     // True once a source that ends (a recording) has given its last sample.
     virtual bool Ended() const { return false; }
+    // True while the device behind a live source is lost: the card hears silence.
+    virtual bool Lost() const { return false; }
 };
 
 }  // namespace SoundCard

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 
 namespace SoundCard {
@@ -24,6 +26,13 @@ public:
     virtual void Drop(std::size_t count) = 0;
     // True once the device is gone: unplugged, or its audio server stopped.
     virtual bool Lost() = 0;
+
+    // Opens this device anew (by the same name, or the default one), null
+    // while it cannot be opened. It outlives the device, and runs on a
+    // thread of its own so that a slow audio server holds up nothing. Empty
+    // for a device that cannot be opened anew (a stream): it is kept.
+    using Opener = std::function<std::unique_ptr<CaptureDevice>()>;
+    virtual Opener Reopener() const = 0;
 };
 
 }  // namespace SoundCard

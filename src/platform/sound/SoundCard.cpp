@@ -44,6 +44,7 @@ public:
         CountAfterEnd(ended ? count : 0);
     }
     bool Ended() const override { return inner_->Ended(); }
+    bool Lost() const override { return inner_->Lost(); }
 
     bool Transferred() const { return transferred_; }
     void (*end_action)() = nullptr;
@@ -163,6 +164,8 @@ void Out(std::uint16_t port, std::uint8_t value) {
     programmed = true;
     if (card) card->Out(port, value);
 }
+
+bool InputLost() { return watched && watched->Lost(); }
 
 bool CaptureFailed() { return programmed && !(watched && watched->Transferred()); }
 

@@ -37,6 +37,8 @@ void Out(std::uint16_t port, std::uint8_t value);
 // True when the program set the card up (wrote its ports) and the card has
 // never moved a sample into memory: its capture failed.
 bool CaptureFailed();
+// True while the capture device of a live source is lost and being opened again.
+bool InputLost();
 // Called once when a recording has ended and the card has gone on for one
 // more half of the program's ring, so its last block is complete; null: nothing.
 void WhenSourceEnds(void (*action)());

@@ -36,6 +36,8 @@ public:
     void Take(std::span<std::uint8_t> samples) override { fifo_.Pop(samples); }
     void Drop(std::size_t count) override { fifo_.Drop(count); }
     bool Lost() override { return ended_.load() && fifo_.Size() == 0; }
+    // A stream is not opened anew: its sender comes back by itself, or not.
+    Opener Reopener() const override { return {}; }
 
     // Half a second at the live rate: room for the live source's backlog
     // (LiveSource::kBacklog_samples) and the stream's bursts.

@@ -22,6 +22,7 @@
 #include "platform/backend/sdl/SdlTone.h"
 #include "platform/backend/sdl/WindowIcon.h"
 #include "platform/graph/Screen.h"
+#include "platform/sound/SoundCard.h"
 
 namespace Backend {
 namespace {
@@ -118,6 +119,7 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) Handle(e);
         FollowProgramPointer();
+        TitleTheInput();
     }
 
     void Wait(std::int64_t timeout_us) override {
@@ -280,6 +282,14 @@ private:
         }
     }
 
+    // The run screen stays as it was; the title says the capture device is lost.
+    void TitleTheInput() {
+        const bool lost = SoundCard::InputLost();
+        if (lost == titled_lost_) return;
+        titled_lost_ = lost;
+        SDL_SetWindowTitle(window_.get(), lost ? "KORVEL - capture device lost" : "KORVEL");
+    }
+
     // When the program places the pointer, the host pointer goes there too,
     // so the next motion does not jump back.
     void FollowProgramPointer() {
@@ -308,6 +318,7 @@ private:
     std::vector<std::uint8_t> frame_;
     ShownFrame shown_frame_;
     std::uint32_t placed_ = 0;
+    bool titled_lost_ = false;
 };
 
 }  // namespace

@@ -8,7 +8,13 @@
 
 namespace Backend {
 
+std::mutex& SdlAudioLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 SdlAudio::SdlAudio() {
+    const std::lock_guard<std::mutex> hold(SdlAudioLock());
     // The hints count only before the audio subsystem starts.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_INCLUDE_MONITORS, "1");
@@ -16,7 +22,12 @@ SdlAudio::SdlAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
 }
 
-SdlCapture::SdlCapture(const std::string& device) {
+SdlAudio::~SdlAudio() {
+    const std::lock_guard<std::mutex> hold(SdlAudioLock());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+SdlCapture::SdlCapture(const std::string& device) : name_(device) {
     SDL_AudioSpec wanted{};
     wanted.freq = SoundCard::kLiveRate_hz;
     wanted.format = AUDIO_U8;
@@ -25,12 +36,25 @@ SdlCapture::SdlCapture(const std::string& device) {
     wanted.callback = &SdlCapture::Arrive;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
+    const std::lock_guard<std::mutex> hold(SdlAudioLock());
     device_ = SDL_OpenAudioDevice(device.empty() ? nullptr : device.c_str(), 1, &wanted, &obtained, 0);
     if (device_ == 0) throw std::runtime_error(SDL_GetError());
     SDL_PauseAudioDevice(device_, 0);
 }
 
-SdlCapture::~SdlCapture() { SDL_CloseAudioDevice(device_); }
+SdlCapture::~SdlCapture() {
+    const std::lock_guard<std::mutex> hold(SdlAudioLock());
+    SDL_CloseAudioDevice(device_);
+}
+
+SoundCard::CaptureDevice::Opener SdlCapture::Reopener() const {
+    // A device opened afresh brings SDL's audio up again, if nothing else
+    // holds it, so a restarted audio server is found.
+    return [name = name_] {
+        std::string error;
+        return OpenCapture(name, error);
+    };
+}
 
 void SDLCALL SdlCapture::Arrive(void* self, Uint8* stream, int length_bytes) {
     // What does not fit is dropped, as an overrun card would.

@@ -3,6 +3,9 @@
 #include "platform/backend/sdl/SdlTone.h"
 
 #include <iostream>
+#include <mutex>
+
+#include "platform/backend/sdl/SdlCapture.h"
 
 namespace {
 
@@ -12,6 +15,7 @@ constexpr Sint16 amplitude = 4000;  // well below full scale: the speaker was no
 }  // namespace
 
 SdlTone::~SdlTone() {
+    const std::lock_guard<std::mutex> hold(Backend::SdlAudioLock());
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     if (tried_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -19,6 +23,7 @@ SdlTone::~SdlTone() {
 bool SdlTone::Open() {
     if (tried_) return device_ != 0;
     tried_ = true;
+    const std::lock_guard<std::mutex> hold(Backend::SdlAudioLock());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::cerr << "korvel: no sound output for the speaker: " << SDL_GetError() << "\n";
         return false;
