@@ -2,12 +2,12 @@
 # Builds the Debian package, unpacks it into a scratch root and runs KORVEL
 # from there (its version, then a short headless run on the simulated
 # receiver), then checks the package with lintian: errors fail, warnings
-# are printed. The build folder build-package/ is its own.
+# are printed. It builds in the run command's Release folder build/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build-package"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF -DKORVEL_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)"
+build="$root/build"
+"$root/scripts/build.sh"
+rm -f "$build"/korvel_*.deb  # an older version's package would stand beside the new one
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/korvel_*.deb)
 echo "package: $(basename "$deb")"
