@@ -5,10 +5,11 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config zlib1g-dev libsdl2-dev libsndfile1-dev libpng-dev console-setup-linux)
 packages+=(libncurses-dev)  # the installer's text screen on the terminal
+packages+=(dpkg-dev)  # dpkg-buildflags: the hardening flags of the Release build
 if [ "${1:-}" = "--tests" ]; then
   packages+=(libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev python3-ephem)
   packages+=(tmux)  # the installer's tests type at it in a terminal
-  packages+=(dpkg-dev lintian)  # scripts/package.sh: dpkg-shlibdeps for the dependencies, the package check
+  packages+=(lintian)  # scripts/package.sh: the package check (dpkg-shlibdeps comes with dpkg-dev)
   packages+=(libgif-dev)  # giflib: the GIF oracle of the tests and the benchmark
   packages+=(pulseaudio pulseaudio-utils)  # a private audio server for the live capture tests
 fi

@@ -5,17 +5,13 @@
 # short headless run on the simulated receiver, the measurement log's
 # picture, a long-term store put together by korvel-ltd2png, the installer
 # among unrelated files), then checks the package with lintian: errors
-# fail, warnings are printed. The build folder build-package/ is its own.
+# fail, warnings are printed. It builds in the run command's Release folder
+# build/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build-package"
-# The distribution's hardening flags (fortify, stack protector, relro,
-# bindnow), as a Debian package build gets them.
-flags() { (cd "$root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF -DKORVEL_BENCH=OFF \
-  -DCMAKE_C_FLAGS="$(flags CFLAGS) $(flags CPPFLAGS)" -DCMAKE_CXX_FLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+build="$root/build"
+"$root/scripts/build.sh"
+rm -f "$build"/korvel_*.deb  # an older version's package would stand beside the new one
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/korvel_*.deb)
 echo "package: $(basename "$deb")"

@@ -6,7 +6,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
+#include <vector>
 
 #include "MachineFixture.h"
 #include "platform/machine/Clock.h"
@@ -134,12 +136,30 @@ TEST_F(MachinePollDeathTest, ASecondSignalEndsTheProcess) {
         ::testing::ExitedWithCode(128 + SIGHUP), "");
 }
 
+// What the leave signals did when this test program started, read before
+// any test boots a machine: default, or ignored under nohup or `trap '' INT`.
+constexpr int kLeaveSignals[] = {SIGTERM, SIGINT, SIGHUP};
+const std::vector<void (*)(int)> handlers_at_start = [] {
+    std::vector<void (*)(int)> handlers;
+    for (int signal_number : kLeaveSignals) {
+        struct sigaction then {};
+        sigaction(signal_number, nullptr, &then);
+        handlers.push_back(then.sa_handler);
+    }
+    return handlers;
+}();
+
 TEST_F(MachinePoll, ShutdownGivesTheSignalsBack) {
+    for (std::size_t i = 0; i < std::size(kLeaveSignals); ++i) {
+        struct sigaction booted {};
+        sigaction(kLeaveSignals[i], nullptr, &booted);
+        EXPECT_NE(booted.sa_handler, handlers_at_start[i]) << kLeaveSignals[i];
+    }
     Machine::Shutdown();
-    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    for (std::size_t i = 0; i < std::size(kLeaveSignals); ++i) {
         struct sigaction now {};
-        sigaction(signal_number, nullptr, &now);
-        EXPECT_EQ(now.sa_handler, SIG_DFL) << signal_number;
+        sigaction(kLeaveSignals[i], nullptr, &now);
+        EXPECT_EQ(now.sa_handler, handlers_at_start[i]) << kLeaveSignals[i];
     }
     Machine::Boot(config);
 }

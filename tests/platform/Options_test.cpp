@@ -16,7 +16,8 @@ TEST(Options, DefaultsWithoutArguments) {
     const auto& c = parsed.config;
     EXPECT_EQ(c.source, "live");
     EXPECT_EQ(c.clock, Machine::ClockKind::Real);
-    EXPECT_EQ(c.scale, 2);
+    EXPECT_EQ(c.scale, 0);  // the window fits the display
+    EXPECT_TRUE(c.crt_aspect);
     EXPECT_TRUE(c.mouse);
     EXPECT_FALSE(c.headless);
     EXPECT_EQ(c.passes, 0);
@@ -55,6 +56,8 @@ TEST(Options, EveryOptionTakesItsValues) {
         {{"--start=2024-02-29T23:59:59", "--clock=sim"}, [](auto& p) { return p.config.start == "2024-02-29T23:59:59"; }},
         {{"--no-mouse"}, [](auto& p) { return !p.config.mouse; }},
         {{"--scale", "3"}, [](auto& p) { return p.config.scale == 3; }},
+        {{"--aspect", "square"}, [](auto& p) { return !p.config.crt_aspect; }},
+        {{"--aspect", "square", "--aspect=crt"}, [](auto& p) { return p.config.crt_aspect; }},
         {{"--drive", "c=/tmp", "--drive", "D=data dir"},
          [](auto& p) {
              return p.config.drives == std::vector<std::pair<char, std::string>>{{'C', "/tmp"}, {'D', "data dir"}};
@@ -106,6 +109,8 @@ TEST(Options, BadOptionsAndValuesNameTheOption) {
         {{"--scale", "0"}, "--scale"},
         {{"--scale", "two"}, "--scale"},
         {{"--scale", "100"}, "--scale"},
+        {{"--aspect", "tv"}, "crt or square"},
+        {{"--aspect", "CRT"}, "--aspect"},
         {{"--drive", "C"}, "--drive"},
         {{"--drive", "C="}, "--drive"},
         {{"--drive", "1=/tmp"}, "--drive"},
@@ -124,7 +129,7 @@ TEST(Options, BadOptionsAndValuesNameTheOption) {
 TEST(Options, HelpExplainsEveryOptionInALine) {
     const std::string help = Options::Help();
     for (const char* option : {"--source", "--list-devices", "--headless", "--script", "--passes", "--seconds",
-                               "--snapshot", "--clock", "--start", "--no-mouse", "--scale", "--drive", "--mixer",
+                               "--snapshot", "--clock", "--start", "--no-mouse", "--scale", "--aspect", "--drive", "--mixer",
                                "--help", "--version"}) {
         const std::string line_start = std::string("\n  ") + option + " ";
         EXPECT_NE(help.find(line_start), std::string::npos) << option << " has no line of its own";

@@ -31,7 +31,7 @@ protected:
         MachineTest::SetUp();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
-        window_ = Backend::MakeSdl(1);
+        window_ = Backend::MakeSdl(1, false);  // square pixels: the frame is the page
     }
     void TearDown() override {
         window_.reset();
@@ -156,6 +156,53 @@ TEST_F(Window, TheTitleSaysWhileTheCaptureDeviceIsLost) {
         EXPECT_STREQ(SDL_GetWindowTitle(window), now ? "KORVEL - capture device lost" : "KORVEL");
     }
     SoundCard::Shutdown();
+}
+
+// At scale 2 the window is 1280 x 960 at 4:3 (each screen row about 2.74
+// window rows tall) and 1280 x 700 with square pixels. In both the pointer
+// at any point of the window stands on the pixel the window shows there.
+TEST_F(Window, ThePointerStandsOnThePixelShownUnderItInEitherShape) {
+    struct Shape {
+        bool crt;
+        int width, height;
+    };
+    for (const Shape shape : {Shape{true, 1280, 960}, Shape{false, 1280, 700}}) {
+        window_.reset();
+        window_ = Backend::MakeSdl(2, shape.crt);
+        std::int16_t driver = Graph::Detect, mode = 0;
+        Graph::InitGraph(driver, mode, "");
+        // Colours that change at every row and every third column, so that a
+        // row or column off shows.
+        for (int y = 0; y < 350; ++y) {
+            Graph::SetColor(static_cast<std::uint16_t>(y % 14 + 1));
+            Graph::Line(0, y, 639, y);
+        }
+        Graph::SetColor(Graph::White);
+        for (int x = 0; x < 640; x += 3) Graph::Line(x, 0, x, 349);
+        MouseDrv::SetVerticalLimits(0, 349);  // the program's own limits, as at its start
+        window_->Present();
+        int width = 0, height = 0;
+        const std::vector<std::uint32_t> shown = LastFrame(width, height);
+        ASSERT_EQ(width, shape.width);
+        ASSERT_EQ(height, shape.height);
+        const std::vector<std::uint32_t> page = Expected();
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                SDL_Event motion{};
+                motion.type = SDL_MOUSEMOTION;
+                motion.motion.x = x;
+                motion.motion.y = y;
+                ASSERT_EQ(SDL_PushEvent(&motion), 1);
+                window_->Pump();
+                const MouseHost::View at = MouseHost::Current();
+                if (shown[static_cast<std::size_t>(y) * width + x] != page[static_cast<std::size_t>(at.y) * 640 + at.x]) {
+                    if (wrong < 5) ADD_FAILURE() << "point " << x << "," << y << " pointer at " << at.x << "," << at.y;
+                    ++wrong;
+                }
+            }
+        EXPECT_EQ(wrong, 0) << (shape.crt ? "crt" : "square");
+    }
 }
 
 }  // namespace

@@ -31,9 +31,10 @@ public:
 
 // No window: the pages stay in memory and tones are only logged.
 std::unique_ptr<Backend> MakeHeadless();
-// A window titled "KORVEL" showing the visual page scaled by `scale`.
-// Throws std::runtime_error when no window can be opened.
-std::unique_ptr<Backend> MakeSdl(int scale);
+// A window titled "KORVEL" showing the visual page scaled by `scale` (0: the
+// largest that fits the display, at most 2), at 4:3 with `crt`, else with
+// square pixels. Throws std::runtime_error when no window can be opened.
+std::unique_ptr<Backend> MakeSdl(int scale, bool crt);
 
 // The machine's 80 x 25 text screen on the terminal (ncurses), keys from
 // it. Throws std::runtime_error when standard input and output are no

@@ -177,7 +177,7 @@ void Boot(const Config& config) {
     try {
         backend = config.backend    ? config.backend()
                   : config.headless ? Backend::MakeHeadless()
-                                    : Backend::MakeSdl(config.scale);
+                                    : Backend::MakeSdl(config.scale, config.crt_aspect);
     } catch (const std::runtime_error& e) {
         Shutdown();
         throw BootError(std::string(e.what()) + (config.backend ? "" : "; --headless runs without a window"), 1);

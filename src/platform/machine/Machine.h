@@ -31,7 +31,8 @@ struct Config {
     ClockKind clock = ClockKind::Real;
     std::string start;     // YYYY-MM-DDTHH:MM:SS of the sim clock, empty: now
     bool mouse = true;
-    int scale = 2;
+    int scale = 0;         // the window's scale; 0: the largest that fits the display, at most 2
+    bool crt_aspect = true;  // the picture at 4:3 as on the monitor; false: square pixels
     std::vector<std::pair<char, std::string>> drives;  // letter, host directory
     std::optional<std::string> mixer;  // audio-level program, unset: the default
     std::string log;  // the measurement log's CSV file, empty: none

@@ -79,8 +79,8 @@ const char* Help() {
            "usage: korvel [--source live[:DEVICE]|wav:FILE|sim[:SEED]|silence|none] [--list-devices]\n"
            "              [--headless] [--script FILE] [--passes N] [--seconds S] [--snapshot FILE.png]\n"
            "              [--clock real|sim] [--start YYYY-MM-DDTHH:MM:SS] [--no-mouse] [--scale N]\n"
-           "              [--drive L=DIR]... [--mixer COMMAND] [--controller-readout] [--help] [--version]\n"
-           "              [--log FILE.csv]\n"
+           "              [--aspect crt|square] [--drive L=DIR]... [--mixer COMMAND] [--controller-readout] [--help]\n"
+           "              [--version] [--log FILE.csv]\n"
            "\n"
            "Options (--opt=value works for every option with a value):\n"
            "  --source SOURCE      what the sound card hears (see Sources below; default live)\n"
@@ -93,7 +93,8 @@ const char* Help() {
            "  --clock real|sim     host time (default), or virtual time: reproducible and never sleeping\n"
            "  --start TIME         the sim clock's start, YYYY-MM-DDTHH:MM:SS local time (default: now)\n"
            "  --no-mouse           no mouse driver: KORVEL draws its own pointer\n"
-           "  --scale N            window size, N times 640 x 350 (1 to 16, default 2)\n"
+           "  --scale N            window size, N times the screen (1 to 16; default: fit the display, at most 2)\n"
+           "  --aspect crt|square  the screen at 4:3 as on its monitor (default), or with square pixels\n"
            "  --drive L=DIR        drive letter L is directory DIR (repeatable; C: is the home directory)\n"
            "  --mixer COMMAND      the audio-level program Alt-minus starts (default: alsamixer on a terminal)\n"
            "  --controller-readout show the antenna controller's Az/El readout beside the Az/El panel\n"
@@ -171,6 +172,12 @@ Parsed Parse(const std::vector<std::string>& args) {
              config.scale = static_cast<int>(scale);
              return true;
          }},
+        {"--aspect",
+         [&](const std::string& v) {
+             if (v != "crt" && v != "square") return false;
+             config.crt_aspect = v == "crt";
+             return true;
+         }},
         {"--drive",
          [&](const std::string& v) {
              std::pair<char, std::string> drive;
@@ -196,6 +203,7 @@ Parsed Parse(const std::vector<std::string>& args) {
         {"--clock", "real or sim"},
         {"--start", "a valid local time YYYY-MM-DDTHH:MM:SS"},
         {"--scale", "a whole number from 1 to " + std::to_string(max_scale)},
+        {"--aspect", "crt or square"},
         {"--drive", "L=DIR, a letter A to Z and a directory"},
         {"--mixer", "a command"},
         {"--log", "a file name for the CSV log"},

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The SDL backend: a window showing the visual page, scaled and letterboxed,
-// with the driver's pointer drawn over it; keys and pointer from its events.
+// The SDL backend: a window showing the visual page, scaled and letterboxed
+// in the monitor's shape, with the driver's pointer drawn over it; keys and
+// pointer from its events.
 #include <SDL.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "platform/backend/sdl/ShownFrame.h"
 #include "platform/backend/sdl/SdlTone.h"
 #include "platform/backend/sdl/WindowIcon.h"
+#include "platform/backend/sdl/WindowShape.h"
 #include "platform/graph/Screen.h"
 #include "platform/sound/SoundCard.h"
 
@@ -98,9 +100,14 @@ struct Shown {
 
 class Sdl final : public Backend {
 public:
-    explicit Sdl(int scale) {
-        window_.reset(SDL_CreateWindow("KORVEL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       default_width * scale, default_height * scale, SDL_WINDOW_RESIZABLE));
+    Sdl(int scale, bool crt) : crt_(crt) {
+        // The display less its panels; unknown, the fitted size is at its largest.
+        SDL_Rect usable{};
+        if (scale != 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1 << 20, 1 << 20};
+        const WindowShape::Size opening =
+            WindowShape::Opening({default_width, default_height}, crt_, scale, {usable.w, usable.h});
+        window_.reset(SDL_CreateWindow("KORVEL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opening.width,
+                                       opening.height, SDL_WINDOW_RESIZABLE));
         if (!window_) Fail("cannot open the window: ");
         SetIcon();
         ChooseRenderer();
@@ -161,7 +168,8 @@ public:
         if (changed.empty() && !exposed) return;
         SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer_.get());
-        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+        const SDL_Rect placed{drawn_.x, drawn_.y, drawn_.width, drawn_.height};
+        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &placed);
         SDL_RenderPresent(renderer_.get());
     }
 
@@ -226,14 +234,29 @@ private:
     void Resize(int width, int height) {
         width_ = width;
         height_ = height;
-        // The logical size letterboxes the picture and maps pointer events
-        // to screen pixels.
-        SDL_RenderSetLogicalSize(renderer_.get(), width, height);
+        Place();
         texture_.reset(SDL_CreateTexture(renderer_.get(), texel_format_, SDL_TEXTUREACCESS_STREAMING,
                                          width, height));
         if (!texture_) Fail("cannot draw in the window: ");
         texture_lost_ = false;
         shown_frame_.Forget();
+    }
+
+    // Where the picture goes: in the renderer's pixels for drawing, in the
+    // window's points for the pointer (the two differ on a high-density display).
+    void Place() {
+        const WindowShape::Size picture{width_, height_};
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+        drawn_ = WindowShape::Placement({w, h}, picture, crt_);
+        SDL_GetWindowSize(window_.get(), &w, &h);
+        pointed_ = WindowShape::Placement({w, h}, picture, crt_);
+    }
+
+    void MovePointer(int window_x, int window_y) {
+        int x = 0, y = 0;
+        WindowShape::ToPixel(pointed_, {width_, height_}, window_x, window_y, x, y);
+        MouseHost::MoveTo(x, y);
     }
 
     void Clear() {
@@ -262,6 +285,7 @@ private:
             Machine::RequestLeave();
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Place();  // the bars move, the shape stays
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 exposed_ = true;
             break;
@@ -272,10 +296,10 @@ private:
             break;
         case SDL_KEYDOWN: SdlKeys::KeyDown(e.key); break;
         case SDL_TEXTINPUT: SdlKeys::TextInput(e.text); break;
-        case SDL_MOUSEMOTION: MouseHost::MoveTo(e.motion.x, e.motion.y); break;
+        case SDL_MOUSEMOTION: MovePointer(e.motion.x, e.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            MouseHost::MoveTo(e.button.x, e.button.y);
+            MovePointer(e.button.x, e.button.y);
             MouseHost::SetButton(ButtonBit(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
             break;
         default: break;
@@ -298,8 +322,7 @@ private:
         placed_ = view.placed;
         if (!(SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MOUSE_FOCUS)) return;
         int window_x = 0, window_y = 0;
-        SDL_RenderLogicalToWindow(renderer_.get(), static_cast<float>(view.x) + 0.5f,
-                                  static_cast<float>(view.y) + 0.5f, &window_x, &window_y);
+        WindowShape::ToArea(pointed_, {width_, height_}, view.x, view.y, window_x, window_y);
         SDL_WarpMouseInWindow(window_.get(), window_x, window_y);
     }
 
@@ -309,7 +332,9 @@ private:
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+    const bool crt_;
     int width_ = 0, height_ = 0;
+    WindowShape::Rect drawn_, pointed_;
     Shown shown_;
     bool exposed_ = true;
     bool texture_lost_ = false;
@@ -323,6 +348,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdl(int scale) { return std::make_unique<Sdl>(scale); }
+std::unique_ptr<Backend> MakeSdl(int scale, bool crt) { return std::make_unique<Sdl>(scale, crt); }
 
 }  // namespace Backend
