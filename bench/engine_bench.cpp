@@ -17,8 +17,8 @@
 
 #include "engine/FFTLIB.h"
 #include "engine/FFTUn.h"
-#include "state/Varibl.h"
 #include "platform/Graph.h"
+#include "state/Varibl.h"
 
 namespace {
 

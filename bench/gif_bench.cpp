@@ -107,7 +107,8 @@ void GiflibEncode(benchmark::State& state, RunScreen& screen, RowSource row) {
 void BM_giflib_encode_run_screen(benchmark::State& state) {
     RunScreen screen;
     if (!screen.ok()) return state.SkipWithError("no run screen to encode");
-    GiflibEncode(state, screen, [&](int y, GifPixelType*) { return &screen.pixels()[static_cast<std::size_t>(y) * 640]; });
+    GiflibEncode(state, screen,
+                 [&](int y, GifPixelType*) { return &screen.pixels()[static_cast<std::size_t>(y) * 640]; });
 }
 BENCHMARK(BM_giflib_encode_run_screen)->Unit(benchmark::kMillisecond);
 
@@ -115,7 +116,8 @@ void BM_giflib_encode_run_screen_read_from_page(benchmark::State& state) {
     RunScreen screen;
     if (!screen.ok()) return state.SkipWithError("no run screen to encode");
     GiflibEncode(state, screen, [](int y, GifPixelType* line) {
-        for (std::int16_t x = 0; x < 640; ++x) line[x] = static_cast<GifPixelType>(Graph::GetPixel(x, static_cast<std::int16_t>(y)));
+        for (std::int16_t x = 0; x < 640; ++x)
+            line[x] = static_cast<GifPixelType>(Graph::GetPixel(x, static_cast<std::int16_t>(y)));
         return line;
     });
 }

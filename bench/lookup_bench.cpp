@@ -23,13 +23,15 @@ constexpr int kLines = 100000;
 // A directory with EME.WS: a call sign in the first ten characters, then a
 // name and a grid square, as station lists give them.
 std::filesystem::path MakeList() {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("korvel-bench-" + std::to_string(getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("korvel-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream out(dir / "EME.WS", std::ios::binary);
     for (int i = 0; i < kLines; ++i) {
         std::string call = (i % 3333 == 0 ? "QZ" : "W") + std::to_string(i) + "AB";
         call.resize(10, ' ');
-        out << call << "  OPERATOR NAME " << i % 977 << "   FN42" << "\r\n";
+        out << call << "  OPERATOR NAME " << i % 977 << "   FN42"
+            << "\r\n";
     }
     return dir;
 }

@@ -80,53 +80,53 @@ void Mutate(Bytes& b, const std::vector<Bytes>& seeds, std::mt19937& random, std
     const auto pick = [&](std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(random() % n); };
     static constexpr std::uint8_t interesting[] = {0, 1, 2, 7, 8, 11, 12, 0x3B, 0x2C, 0x7F, 0x80, 0xFE, 0xFF};
     switch (random() % 8) {
-        case 0:  // flip a bit
-            if (!b.empty()) b[pick(b.size())] ^= static_cast<std::uint8_t>(1u << (random() % 8));
-            break;
-        case 1:  // a random or an interesting byte value
-            if (!b.empty())
-                b[pick(b.size())] = random() % 2 ? static_cast<std::uint8_t>(random())
-                                                 : interesting[pick(std::size(interesting))];
-            break;
-        case 2: {  // insert random bytes
-            const std::size_t at = pick(b.size() + 1), n = 1 + pick(16);
-            Bytes chunk(n);
-            for (auto& c : chunk) c = static_cast<std::uint8_t>(random());
-            b.insert(b.begin() + static_cast<long>(at), chunk.begin(), chunk.end());
-            break;
-        }
-        case 3: {  // remove a chunk
-            if (b.empty()) break;
-            const std::size_t at = pick(b.size()), n = 1 + pick(std::min<std::size_t>(b.size() - at, 64));
-            b.erase(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
-            break;
-        }
-        case 4: {  // repeat a chunk
-            if (b.empty()) break;
-            const std::size_t at = pick(b.size()), n = 1 + pick(std::min<std::size_t>(b.size() - at, 256));
-            const Bytes chunk(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
-            b.insert(b.begin() + static_cast<long>(pick(b.size() + 1)), chunk.begin(), chunk.end());
-            break;
-        }
-        case 5:  // cut the end off
-            b.resize(pick(b.size() + 1));
-            break;
-        case 6: {  // splice: this one's head, another seed's tail
-            const Bytes& other = seeds[pick(seeds.size())];
-            const std::size_t head = pick(b.size() + 1), from = pick(other.size() + 1);
-            b.resize(head);
-            b.insert(b.end(), other.begin() + static_cast<long>(from), other.end());
-            break;
-        }
-        default: {  // a 16-bit little-endian field set to an edge value
-            if (b.size() < 2) break;
-            static constexpr std::uint16_t words[] = {0, 1, 349, 350, 351, 479, 480, 640, 641, 0x7FFF, 0xFFFF};
-            const std::size_t at = pick(b.size() - 1);
-            const std::uint16_t w = words[pick(std::size(words))];
-            b[at] = static_cast<std::uint8_t>(w & 0xFF);
-            b[at + 1] = static_cast<std::uint8_t>(w >> 8);
-            break;
-        }
+    case 0:  // flip a bit
+        if (!b.empty()) b[pick(b.size())] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+        break;
+    case 1:  // a random or an interesting byte value
+        if (!b.empty())
+            b[pick(b.size())] =
+                random() % 2 ? static_cast<std::uint8_t>(random()) : interesting[pick(std::size(interesting))];
+        break;
+    case 2: {  // insert random bytes
+        const std::size_t at = pick(b.size() + 1), n = 1 + pick(16);
+        Bytes chunk(n);
+        for (auto& c : chunk) c = static_cast<std::uint8_t>(random());
+        b.insert(b.begin() + static_cast<long>(at), chunk.begin(), chunk.end());
+        break;
+    }
+    case 3: {  // remove a chunk
+        if (b.empty()) break;
+        const std::size_t at = pick(b.size()), n = 1 + pick(std::min<std::size_t>(b.size() - at, 64));
+        b.erase(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
+        break;
+    }
+    case 4: {  // repeat a chunk
+        if (b.empty()) break;
+        const std::size_t at = pick(b.size()), n = 1 + pick(std::min<std::size_t>(b.size() - at, 256));
+        const Bytes chunk(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
+        b.insert(b.begin() + static_cast<long>(pick(b.size() + 1)), chunk.begin(), chunk.end());
+        break;
+    }
+    case 5:  // cut the end off
+        b.resize(pick(b.size() + 1));
+        break;
+    case 6: {  // splice: this one's head, another seed's tail
+        const Bytes& other = seeds[pick(seeds.size())];
+        const std::size_t head = pick(b.size() + 1), from = pick(other.size() + 1);
+        b.resize(head);
+        b.insert(b.end(), other.begin() + static_cast<long>(from), other.end());
+        break;
+    }
+    default: {  // a 16-bit little-endian field set to an edge value
+        if (b.size() < 2) break;
+        static constexpr std::uint16_t words[] = {0, 1, 349, 350, 351, 479, 480, 640, 641, 0x7FFF, 0xFFFF};
+        const std::size_t at = pick(b.size() - 1);
+        const std::uint16_t w = words[pick(std::size(words))];
+        b[at] = static_cast<std::uint8_t>(w & 0xFF);
+        b[at + 1] = static_cast<std::uint8_t>(w >> 8);
+        break;
+    }
     }
     if (b.size() > max_len) b.resize(max_len);
 }

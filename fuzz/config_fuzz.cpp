@@ -11,8 +11,8 @@
 #include "CrLfLines.h"
 #include "FuzzMachine.h"
 #include "ProgramState.h"
-#include "state/Varibl.h"
 #include "program/f.h"
+#include "state/Varibl.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Usage: korvel_fontdemo OUT.png [SCALE]: both fonts at every size the run screen uses, and header captions, enlarged SCALE times.
+// Usage: korvel_fontdemo OUT.png [SCALE]: both fonts at every size the run screen uses, and header captions, enlarged
+// SCALE times.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,7 +62,7 @@ void DrawCaptions(int top) {
     SetTextStyle(SmallFont, HorizDir, 4);
     SetColor(LightGray);
     const char* pairs[][2] = {{"Setup", "& Help"}, {"Playback", "& Filter"}, {"Smooth", "Hamming"},
-                              {"Integ", "(20)"}, {"Zoom", "Out"}, {"Color", "Level"}};
+                              {"Integ", "(20)"},   {"Zoom", "Out"},          {"Color", "Level"}};
     for (int i = 0; i < 6; ++i) {
         OutTextXY(static_cast<std::int16_t>(4 + 51 * i), static_cast<std::int16_t>(top), pairs[i][0]);
         OutTextXY(static_cast<std::int16_t>(4 + 51 * i), static_cast<std::int16_t>(top + 8), pairs[i][1]);

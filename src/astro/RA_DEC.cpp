@@ -9,11 +9,11 @@
 #include <string>
 
 #include "astro/Timeadj.h"
-#include "state/Varibl.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "pointer/Mouse.h"
+#include "state/Varibl.h"
 
 namespace RA_DEC {
 
@@ -92,17 +92,18 @@ void ConvertRADectoAzEl(double /*JDTime*/, double GAST, SatPosRec& Sat, double L
     const double LHA = Zero(360, Sat.GHA + LonD);
     const double LHAcon = LHA * DegToRad;
     const double phi = LatD / RadToDeg;
-    const double elevation = ArcSine(std::sin(phi) * std::sin(DecCon) + std::cos(phi) * std::cos(DecCon) * std::cos(LHAcon));
+    const double elevation =
+        ArcSine(std::sin(phi) * std::sin(DecCon) + std::cos(phi) * std::cos(DecCon) * std::cos(LHAcon));
     const double numerator = std::sin(LHAcon);
     const double denominator = std::cos(LHAcon) * std::sin(phi) - Tangent(DecCon) * std::cos(phi);
     // On the meridian at the zenith both are 0: x = 0 puts it south, 180.
     const double x = denominator != 0 ? numerator / denominator
-                                      : numerator > 0 ? HUGE_VAL : numerator < 0 ? -HUGE_VAL : 0.0;
+                     : numerator > 0  ? HUGE_VAL
+                     : numerator < 0  ? -HUGE_VAL
+                                      : 0.0;
     const double a = std::atan(x) * RadToDeg;  // -90..90
-    if (LHA >= 0 && LHA <= 180)
-        Sat.SAz = x < 0 ? a + 360 : a + 180;
-    else
-        Sat.SAz = x < 0 ? Rtl::Round(a + 180) : Rtl::Round(a);
+    if (LHA >= 0 && LHA <= 180) Sat.SAz = x < 0 ? a + 360 : a + 180;
+    else Sat.SAz = x < 0 ? Rtl::Round(a + 180) : Rtl::Round(a);
     Sat.SEl = Rtl::Round(elevation * RadToDeg);
 }
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "state/Varibl.h"
 #include "platform/Dos.h"
+#include "state/Varibl.h"
 
 namespace Timeadj {
 

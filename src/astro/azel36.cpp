@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "astro/Timeadj.h"
-#include "state/Varibl.h"
 #include "platform/Dos.h"
+#include "state/Varibl.h"
 
 namespace azel36 {
 
@@ -32,13 +32,13 @@ struct DistanceTerm {
 };
 // Two rows share the argument M - 2D; both are kept as the series has them.
 constexpr std::array<DistanceTerm, 29> DistanceTerms{{
-    {-3.27746, 1, 0, 0, 0},    {-0.57994, 1, -2, 0, 0},  {-0.46357, 0, 2, 0, 0},   {-0.08904001, 2, 0, 0, 0},
-    {0.03865, 2, -2, 0, 0},    {-0.03237, 0, 2, 0, -1},  {-0.02688, 1, -2, 0, 0},  {-0.02358, 1, -2, 0, 1},
-    {-0.0203, 1, 0, 0, -1},    {0.01719, 0, 1, 0, 0},    {0.01671, 1, 0, 0, 1},    {0.01247, 1, 0, -2, 0},
-    {0.00704, 0, 0, 0, 1},     {0.00529, 0, 2, 0, 1},    {-0.00524, 1, -4, 0, 0},  {0.00398, 1, -2, 0, -1},
-    {-0.00366, 3, 0, 0, 0},    {-0.00295, 2, -4, 0, 0},  {-0.00263, 0, 1, 0, 1},   {0.00249, 3, -2, 0, 0},
-    {-0.00221, 1, 2, 0, -1},   {0.00185, 0, -2, 2, 0},   {-0.00161, 0, 2, 0, -2},  {0.00147, 1, -2, 2, 0},
-    {-0.00142, 0, 4, 0, 0},    {0.00139, 2, -2, 0, 1},   {-0.00118, 1, -4, 0, 1},  {-0.00116, 2, 2, 0, 0},
+    {-3.27746, 1, 0, 0, 0},  {-0.57994, 1, -2, 0, 0}, {-0.46357, 0, 2, 0, 0},  {-0.08904001, 2, 0, 0, 0},
+    {0.03865, 2, -2, 0, 0},  {-0.03237, 0, 2, 0, -1}, {-0.02688, 1, -2, 0, 0}, {-0.02358, 1, -2, 0, 1},
+    {-0.0203, 1, 0, 0, -1},  {0.01719, 0, 1, 0, 0},   {0.01671, 1, 0, 0, 1},   {0.01247, 1, 0, -2, 0},
+    {0.00704, 0, 0, 0, 1},   {0.00529, 0, 2, 0, 1},   {-0.00524, 1, -4, 0, 0}, {0.00398, 1, -2, 0, -1},
+    {-0.00366, 3, 0, 0, 0},  {-0.00295, 2, -4, 0, 0}, {-0.00263, 0, 1, 0, 1},  {0.00249, 3, -2, 0, 0},
+    {-0.00221, 1, 2, 0, -1}, {0.00185, 0, -2, 2, 0},  {-0.00161, 0, 2, 0, -2}, {0.00147, 1, -2, 2, 0},
+    {-0.00142, 0, 4, 0, 0},  {0.00139, 2, -2, 0, 1},  {-0.00118, 1, -4, 0, 1}, {-0.00116, 2, 2, 0, 0},
     {-0.0011, 2, 0, 0, -1},
 }};
 
@@ -68,11 +68,11 @@ std::int16_t FNA(double x) { return static_cast<std::int16_t>(Rtl::Round((x * 57
 
 void MoonDisAtNoon() {
     const std::int32_t N = beginjul - 1;
-    const double t8 = N - 53997;  // days from 2000-01-01 12h UT
-    const double M = FNC(0.03629164709 * t8 + 0.374897);   // Moon's mean anomaly
-    const double F = FNC(0.0367481952 * t8 + 0.259091);    // argument of latitude
-    const double D = FNC(0.03386319198 * t8 + 0.827362);   // mean elongation
-    const double Ms = FNC(0.0027377785 * t8 + 0.993126);   // Sun's mean anomaly
+    const double t8 = N - 53997;                          // days from 2000-01-01 12h UT
+    const double M = FNC(0.03629164709 * t8 + 0.374897);  // Moon's mean anomaly
+    const double F = FNC(0.0367481952 * t8 + 0.259091);   // argument of latitude
+    const double D = FNC(0.03386319198 * t8 + 0.827362);  // mean elongation
+    const double Ms = FNC(0.0027377785 * t8 + 0.993126);  // Sun's mean anomaly
     double R = 60.36298;
     for (const DistanceTerm& term : DistanceTerms)
         R += term.c * std::cos(term.m * M + term.d * D + term.f * F + term.ms * Ms);
@@ -122,11 +122,11 @@ void isolate() {
 
 void CalcLatLonOfMoon() {
     t5 = datejul - 17472.5 + t;
-    d1 = FNC(0.036601102 * t5 + 0.751213);   // mean longitude L
-    d2 = FNC(0.0362916457 * t5 + 0.822513);  // Moon's mean anomaly M
-    d3 = FNC(0.00273777852 * t5 + 0.995766); // Sun's mean anomaly Ms
-    d4 = FNC(0.0338631922 * t5 + 0.974271);  // mean elongation D
-    d5 = FNC(0.0367481957 * t5 + 0.0312525); // argument of latitude F
+    d1 = FNC(0.036601102 * t5 + 0.751213);    // mean longitude L
+    d2 = FNC(0.0362916457 * t5 + 0.822513);   // Moon's mean anomaly M
+    d3 = FNC(0.00273777852 * t5 + 0.995766);  // Sun's mean anomaly Ms
+    d4 = FNC(0.0338631922 * t5 + 0.974271);   // mean elongation D
+    d5 = FNC(0.0367481957 * t5 + 0.0312525);  // argument of latitude F
     const double L = d1, M = d2, Ms = d3, D = d4, F = d5;
     dlon = L + 0.01745329 * (6.289 * std::sin(M) - 1.274 * std::sin(M - 2 * D) + 0.658 * std::sin(2 * D) -
                              0.186 * std::sin(Ms) + 0.214 * std::sin(2 * M) - 0.114 * std::sin(2 * F) -

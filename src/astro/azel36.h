@@ -25,26 +25,26 @@ struct State {
     std::int16_t PassedMonth = 0, PassedDay = 0;
     std::int16_t ay1 = 0, am1 = 0, ad1 = 0;  // the UT date of the day number
     std::int32_t beginjul = 0, datejul = 0;  // day numbers of the UT date
-    double Range = 0;   // Earth-Moon distance, km
-    double t = 0;       // fraction of the UT day, whole minutes only
+    double Range = 0;                        // Earth-Moon distance, km
+    double t = 0;                            // fraction of the UT day, whole minutes only
     // Days from 1950-01-01 to the UT date. 32-bit, where the original's
     // 16 bits ran out on 2039-09-18: the day number holds to 2100-02-28.
     std::int32_t t3 = 0;
-    double a = 0;       // hours: 0.0657098232 * t3
+    double a = 0;                 // hours: 0.0657098232 * t3
     double ulatd = 0, ulond = 0;  // station, radians (longitude west positive)
     double ELlat = 0, ELlon = 0;
-    double t5 = 0;      // days from 1899-12-31 12h UT
+    double t5 = 0;                                  // days from 1899-12-31 12h UT
     double d1 = 0, d2 = 0, d3 = 0, d4 = 0, d5 = 0;  // L, M, Ms, D, F
-    double dlon = 0, dlat = 0;  // ecliptic longitude and latitude
-    double decc = 0, ra = 0;    // declination, right ascension
-    double gmst = 0, gast = 0;  // sidereal time, hours
-    double gha = 0, uha = 0;    // Greenwich and station hour angle
-    double geoel = 0;   // geocentric elevation, the azimuth's
-    double fel = 0;     // elevation after parallax, before refraction
-    double el = 0;      // elevation shown
-    double az = 0;      // azimuth from north through east, 0 < az <= 2 pi
-    Rtl::PStr<9> MyAzm, MyElv;  // whole degrees as text
-    Rtl::PStr<4> ctlNr;         // the elevation controller's value
+    double dlon = 0, dlat = 0;                      // ecliptic longitude and latitude
+    double decc = 0, ra = 0;                        // declination, right ascension
+    double gmst = 0, gast = 0;                      // sidereal time, hours
+    double gha = 0, uha = 0;                        // Greenwich and station hour angle
+    double geoel = 0;                               // geocentric elevation, the azimuth's
+    double fel = 0;                                 // elevation after parallax, before refraction
+    double el = 0;                                  // elevation shown
+    double az = 0;                                  // azimuth from north through east, 0 < az <= 2 pi
+    Rtl::PStr<9> MyAzm, MyElv;                      // whole degrees as text
+    Rtl::PStr<4> ctlNr;                             // the elevation controller's value
 };
 inline State state;
 

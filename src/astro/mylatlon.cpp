@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "state/Varibl.h"
 #include "platform/Graph.h"
 #include "pointer/Mouse.h"
+#include "state/Varibl.h"
 
 namespace mylatlon {
 
@@ -36,7 +36,8 @@ double SignedDegrees(std::string_view text, char negative_letter) {
 // menu draws a field it is not editing.
 void graybar(std::int16_t x, std::int16_t y, std::string_view text) {
     Graph::SetFillStyle(Graph::SolidFill, Graph::DarkGray);
-    Graph::Bar(x, static_cast<std::int16_t>(y - 2), static_cast<std::int16_t>(x + 60), static_cast<std::int16_t>(y + 6));
+    Graph::Bar(x, static_cast<std::int16_t>(y - 2), static_cast<std::int16_t>(x + 60),
+               static_cast<std::int16_t>(y + 6));
     Graph::SetColor(Graph::White);
     Graph::OutTextXY(static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y - 4), text);
 }
@@ -86,8 +87,7 @@ void IsItAGrdSqr(std::string_view grid) {
     std::string square(grid);
     if (square.size() == 4 || square.size() == 5) square = square.substr(0, 4) + "MM";  // the square's centre
     const bool valid = square.size() >= 6 && GridSqrPrefix(square[0]) && GridSqrPrefix(square[1]) &&
-                       GridSqrSuffix(square[2]) && GridSqrSuffix(square[3]) && degmin(square[4]) &&
-                       degmin(square[5]);
+                       GridSqrSuffix(square[2]) && GridSqrSuffix(square[3]) && degmin(square[4]) && degmin(square[5]);
     if (!valid) return;
     Task6b(square);
     RedrawLocationFields();

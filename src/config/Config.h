@@ -68,7 +68,8 @@ inline auto& unsaved = state.unsaved;
 
 // Text positions of fields 1..14 (element 0 unused; 14 has no field). A
 // field's bar is (x, y - 2)-(x + 60, y + 6), its text at (x + 1, y - 4).
-inline constexpr std::array<std::int16_t, 15> xpos{0, 360, 540, 485, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 0};
+inline constexpr std::array<std::int16_t, 15> xpos{0,   360, 540, 485, 200, 200, 200, 200,
+                                                   200, 200, 200, 200, 200, 200, 0};
 inline constexpr std::array<std::int16_t, 15> ypos{0, 70, 70, 130, 150, 170, 190, 210, 230, 250, 270, 290, 310, 130, 0};
 
 // ---- the command and the menu

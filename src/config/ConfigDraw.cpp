@@ -5,8 +5,8 @@
 #include "config/Config.h"
 #include "display/MenuSt.h"
 #include "display/kulrsel.h"
-#include "state/Varibl.h"
 #include "platform/Graph.h"
+#include "state/Varibl.h"
 
 namespace Config {
 
@@ -18,9 +18,11 @@ namespace {
 void FieldBar(std::int16_t lo, std::uint16_t colour) {
     const std::int16_t x = xpos[static_cast<std::size_t>(lo)], y = ypos[static_cast<std::size_t>(lo)];
     Graph::SetFillStyle(Graph::SolidFill, colour);
-    Graph::Bar(x, static_cast<std::int16_t>(y - 2), static_cast<std::int16_t>(x + 60), static_cast<std::int16_t>(y + 6));
+    Graph::Bar(x, static_cast<std::int16_t>(y - 2), static_cast<std::int16_t>(x + 60),
+               static_cast<std::int16_t>(y + 6));
     Graph::SetColor(Graph::White);
-    Graph::OutTextXY(static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y - 4), p[static_cast<std::size_t>(lo)].view());
+    Graph::OutTextXY(static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y - 4),
+                     p[static_cast<std::size_t>(lo)].view());
 }
 
 // A setup button with its caption centred at (cx, cy) of the button.

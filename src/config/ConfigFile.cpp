@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "config/Config.h"
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "platform/Graph.h"
 #include "platform/Session.h"
 #include "pointer/Mouse.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 
 namespace Config {
 
@@ -17,7 +17,6 @@ using namespace Varibl;
 namespace {
 
 std::string_view OnOff(bool on) { return on ? "ON" : "OFF"; }
-
 
 bool AllOf(std::string_view text, std::string_view allowed) {
     return text.find_first_not_of(allowed) == std::string_view::npos;

@@ -4,27 +4,25 @@
 #include <string_view>
 #include <tuple>
 
+#include "astro/mylatlon.h"
 #include "config/Config.h"
 #include "display/kulrsel.h"
 #include "engine/FFTUn.h"
-#include "state/Varibl.h"
 #include "engine/WinRol.h"
-#include "program/f.h"
 #include "engine/longterm.h"
-#include "astro/mylatlon.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "platform/Session.h"
 #include "platform/Speaker.h"
 #include "pointer/Mouse.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 
 namespace Config {
 
 using namespace Varibl;
 
 namespace {
-
-
 
 bool Within(std::int16_t v, std::int16_t lo, std::int16_t hi) { return v >= lo && v <= hi; }
 

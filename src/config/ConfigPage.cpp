@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "config/Config.h"
-#include "state/Varibl.h"
 #include "platform/Graph.h"
+#include "state/Varibl.h"
 
 namespace Config {
 
@@ -27,7 +27,6 @@ constexpr std::array<Label, 10> labels{{{13, "        S/N graphical display:"},
                                         {10, "             VUMeter [On/Off]:"},
                                         {11, "                       DCBias:"},
                                         {12, "Time integ [0.5 sec intrvals]:"}}};
-
 
 // A small button of the level boxes, its caption in the bitmap font.
 void LevelButton(std::int16_t y1, std::int16_t y2, std::string_view caption) {

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "config/Config.h"
-#include "state/Varibl.h"
 #include "platform/Graph.h"
 #include "pointer/Mouse.h"
+#include "state/Varibl.h"
 
 namespace Config {
 
@@ -15,7 +15,6 @@ using Varibl::MoonOrObject;
 using Varibl::TrackONOff;
 
 namespace {
-
 
 void Fill(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint16_t colour) {
     Graph::SetFillStyle(Graph::SolidFill, colour);
@@ -27,7 +26,8 @@ void Underlined(std::int16_t x, std::int16_t y, std::string_view word) {
     Graph::SetColor(Graph::Black);
     Graph::OutTextXY(x, y, word);
     const auto w = static_cast<std::int16_t>(Graph::TextWidth(word.substr(0, 1)));
-    Graph::Line(x, static_cast<std::int16_t>(y + 9), static_cast<std::int16_t>(x + w - 1), static_cast<std::int16_t>(y + 9));
+    Graph::Line(x, static_cast<std::int16_t>(y + 9), static_cast<std::int16_t>(x + w - 1),
+                static_cast<std::int16_t>(y + 9));
 }
 
 void SelectorCircle(std::int16_t x, std::int16_t y) {

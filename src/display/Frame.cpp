@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <utility>
 
-#include "state/Varibl.h"
 #include "platform/Crt.h"
 #include "platform/Session.h"
 #include "pointer/Mouse.h"
+#include "state/Varibl.h"
 
 namespace Frame {
 

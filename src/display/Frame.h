@@ -18,8 +18,8 @@ struct State {
     std::int16_t holdX = 0, holdY = 0, lastXX = 0, lastYY = 0;
     // The screen under the left, top, right and bottom edge.
     Rtl::HeapBlock s1, s2, s3, s4;
-    Rtl::HeapBlock s1234;  // the header band while the measuring box is in use
-    std::int16_t task = 0;  // 0 selection, 1 measuring box, 2 selection with the gate set
+    Rtl::HeapBlock s1234;     // the header band while the measuring box is in use
+    std::int16_t task = 0;    // 0 selection, 1 measuring box, 2 selection with the gate set
     Graph::ViewPortType VP2;  // the viewport around the corner readout
 };
 inline State state;

@@ -11,7 +11,6 @@
 #include "astro/azel36.h"
 #include "astro/mylatlon.h"
 #include "engine/FFTUn.h"
-#include "state/Varibl.h"
 #include "engine/WinRol.h"
 #include "engine/longterm.h"
 #include "measure/dbscale.h"
@@ -20,6 +19,7 @@
 #include "platform/Graph.h"
 #include "platform/Speaker.h"
 #include "pointer/Mouse.h"
+#include "state/Varibl.h"
 
 namespace MenuSt {
 
@@ -119,7 +119,8 @@ void ColorLevelShown() {
 
 // Pixel column of frequency f (hertz) on the scales.
 std::int16_t ScaleColumn(std::int16_t f) {
-    return static_cast<std::int16_t>(Rtl::Round((f * static_cast<long double>(Period) - MinZ) * static_cast<long double>(XStep)));
+    return static_cast<std::int16_t>(
+        Rtl::Round((f * static_cast<long double>(Period) - MinZ) * static_cast<long double>(XStep)));
 }
 
 long double ScaleEnd() { return MaxZ * static_cast<long double>(XStep); }
@@ -152,11 +153,11 @@ void SmoothFilterName() {
     Graph::SetViewPort(357, 32, 406, 48, true);
     Graph::ClearViewPort();
     switch (WindowFilter) {
-        case 0: Graph::OutTextXY(1, -2, "OFF"); break;
-        case 1: Graph::OutTextXY(1, -2, "Parzen"); break;
-        case 2: Graph::OutTextXY(1, -2, "Hamming"); break;
-        case 3: Graph::OutTextXY(1, -2, "Cosine"); break;
-        default: break;
+    case 0: Graph::OutTextXY(1, -2, "OFF"); break;
+    case 1: Graph::OutTextXY(1, -2, "Parzen"); break;
+    case 2: Graph::OutTextXY(1, -2, "Hamming"); break;
+    case 3: Graph::OutTextXY(1, -2, "Cosine"); break;
+    default: break;
     }
     Graph::SetTextStyle(Graph::DefaultFont, Graph::HorizDir, 1);
     Graph::SetColor(Graph::Yellow);
@@ -324,19 +325,21 @@ void RaisedBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y
     Graph::SetColor(Graph::White);
     Graph::Rectangle(0, 0, w, h);
     Graph::SetColor(Graph::DarkGray);
-    Graph::Line(static_cast<std::int16_t>(w - 1), 1, static_cast<std::int16_t>(w - 1), static_cast<std::int16_t>(h - 1));
-    Graph::Line(1, static_cast<std::int16_t>(h - 1), static_cast<std::int16_t>(w - 1), static_cast<std::int16_t>(h - 1));
+    Graph::Line(static_cast<std::int16_t>(w - 1), 1, static_cast<std::int16_t>(w - 1),
+                static_cast<std::int16_t>(h - 1));
+    Graph::Line(1, static_cast<std::int16_t>(h - 1), static_cast<std::int16_t>(w - 1),
+                static_cast<std::int16_t>(h - 1));
 }
 
 void MakeBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t kulr) {
     std::uint16_t face = Graph::LightGray;
     switch (kulr) {
-        case 1: face = Graph::Red; break;
-        case 2: face = Graph::DarkGray; break;
-        case 3: face = Graph::Yellow; break;
-        case 4: face = Graph::Green; break;
-        case 5: face = Graph::LightGreen; break;
-        default: break;
+    case 1: face = Graph::Red; break;
+    case 2: face = Graph::DarkGray; break;
+    case 3: face = Graph::Yellow; break;
+    case 4: face = Graph::Green; break;
+    case 5: face = Graph::LightGreen; break;
+    default: break;
     }
     RaisedBar(x1, y1, x2, y2, Graph::SolidFill, face);
 }

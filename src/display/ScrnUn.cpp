@@ -8,12 +8,12 @@
 
 #include "display/Frame.h"
 #include "display/MenuSt.h"
-#include "state/Varibl.h"
 #include "measure/dbscale.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "platform/Session.h"
 #include "pointer/Mouse.h"
+#include "state/Varibl.h"
 
 namespace ScrnUn {
 
@@ -36,25 +36,25 @@ struct HitRow {
 
 // The header's click areas, searched in this order; the first match wins.
 constexpr HitRow HitMap[] = {
-    {0, 50, 0, 8, 3},          // level meter, top edge: synchronous set-up
-    {0, 15, 64, 75, 5},        // LT: long-term store
-    {119, 135, 10, 21, 1},     // F1
-    {168, 184, 10, 21, 4},     // F2
-    {168, 184, 50, 61, 16384}, // Find
-    {217, 233, 10, 21, 8},     // F3
-    {237, 253, 50, 61, 4096},  // Record
-    {266, 282, 10, 21, 16},    // F4
-    {315, 331, 10, 21, 32},    // F5
-    {336, 352, 50, 61, 2},     // ClrScr
-    {364, 380, 10, 21, 64},    // F6
-    {413, 450, 49, 60, 128},   // Exit
-    {413, 429, 10, 21, 32768}, // F7: 32769 with the right button
-    {462, 478, 10, 21, 8192},  // F8
-    {553, 568, 50, 61, 256},   // SN
-    {86, 97, 32, 42, 512},     // level +
-    {86, 97, 44, 54, 1024},    // level -
-    {74, 85, 32, 53, 2048},    // Auto
-    {119, 135, 50, 61, 4097},  // kept on purpose: a code no command uses
+    {0, 50, 0, 8, 3},           // level meter, top edge: synchronous set-up
+    {0, 15, 64, 75, 5},         // LT: long-term store
+    {119, 135, 10, 21, 1},      // F1
+    {168, 184, 10, 21, 4},      // F2
+    {168, 184, 50, 61, 16384},  // Find
+    {217, 233, 10, 21, 8},      // F3
+    {237, 253, 50, 61, 4096},   // Record
+    {266, 282, 10, 21, 16},     // F4
+    {315, 331, 10, 21, 32},     // F5
+    {336, 352, 50, 61, 2},      // ClrScr
+    {364, 380, 10, 21, 64},     // F6
+    {413, 450, 49, 60, 128},    // Exit
+    {413, 429, 10, 21, 32768},  // F7: 32769 with the right button
+    {462, 478, 10, 21, 8192},   // F8
+    {553, 568, 50, 61, 256},    // SN
+    {86, 97, 32, 42, 512},      // level +
+    {86, 97, 44, 54, 1024},     // level -
+    {74, 85, 32, 53, 2048},     // Auto
+    {119, 135, 50, 61, 4097},   // kept on purpose: a code no command uses
 };
 
 // A selection box taller than ten rows: F2 or a click on the F2 button asks
@@ -94,12 +94,9 @@ void WhatFunction() {
         if (x < row.x1 || x > row.x2 || y < row.y1 || y > row.y2) continue;
         MouseFlg = row.code;
         if (row.code == 32768) {
-            if (Mouse::MouseClickButton == Mouse::MouseLeftButton)
-                MouseFlg = 32768;
-            else if (Mouse::MouseClickButton == Mouse::MouseRightButton)
-                MouseFlg = 32769;
-            else
-                MouseFlg = 0;
+            if (Mouse::MouseClickButton == Mouse::MouseLeftButton) MouseFlg = 32768;
+            else if (Mouse::MouseClickButton == Mouse::MouseRightButton) MouseFlg = 32769;
+            else MouseFlg = 0;
         }
         break;
     }

@@ -9,11 +9,11 @@
 
 #include "config/Config.h"
 #include "display/MenuSt.h"
-#include "state/Varibl.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "platform/Session.h"
 #include "pointer/Mouse.h"
+#include "state/Varibl.h"
 
 namespace kulrsel {
 
@@ -238,10 +238,10 @@ void NewFieldChange() {
 
 void ChangeField() {
     switch (tn) {
-        case 1: bkulr = selkulr; break;
-        case 2: datkulr = selkulr; break;
-        case 3: ltrkulr = selkulr; break;
-        default: break;
+    case 1: bkulr = selkulr; break;
+    case 2: datkulr = selkulr; break;
+    case 3: ltrkulr = selkulr; break;
+    default: break;
     }
     MakeAzElFrame();
 }

@@ -91,7 +91,7 @@ void PlotBin(std::int16_t slot) {
 
 // Slot of the manual colour table for a level; above 3500 or negative: 15.
 std::int16_t ColorSlot(std::int16_t level) {
-    static constexpr std::array<std::int16_t, 15> upper{20, 30, 40, 50, 75, 100, 150, 180,
+    static constexpr std::array<std::int16_t, 15> upper{20,  30,  40,   50,   75,   100,  150, 180,
                                                         251, 500, 1000, 2500, 3000, 3250, 3500};
     if (level < 0) return 15;
     for (std::int16_t slot = 0; slot < static_cast<std::int16_t>(upper.size()); ++slot) {
@@ -101,9 +101,7 @@ std::int16_t ColorSlot(std::int16_t level) {
 }
 
 // Round(Mag), or 3600 for a magnitude too large for the table.
-std::int16_t CappedLevel() {
-    return Mag >= 32656 ? std::int16_t{3600} : static_cast<std::int16_t>(Rtl::Round(Mag));
-}
+std::int16_t CappedLevel() { return Mag >= 32656 ? std::int16_t{3600} : static_cast<std::int16_t>(Rtl::Round(Mag)); }
 
 // Bin Z becomes the line's peak.
 void TakePeak() {
@@ -400,7 +398,8 @@ void PlotAutoColorSpec() {
 void AutoColorPartA() {
     Spec::CalMagnitude();
     const std::int16_t m = CappedLevel();
-    const auto d = static_cast<std::int16_t>(Rtl::Round(std::abs(m - MedianMag) / static_cast<long double>(IntegLimitUsed())));
+    const auto d =
+        static_cast<std::int16_t>(Rtl::Round(std::abs(m - MedianMag) / static_cast<long double>(IntegLimitUsed())));
     FFTcum[Z] = static_cast<std::int16_t>(m < MedianMag ? FFTcum[Z] - d : FFTcum[Z] + d);
 }
 

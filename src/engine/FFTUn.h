@@ -8,7 +8,7 @@
 
 namespace FFTUn {
 
-inline constexpr std::int16_t READY = 0xAA;  // what the DSP answers after a reset
+inline constexpr std::int16_t READY = 0xAA;            // what the DSP answers after a reset
 inline constexpr std::uint32_t DMABufferSize = 16384;  // conventional memory; the ring is 8192 of it
 
 // The module's shared state with its start values.
@@ -21,10 +21,10 @@ struct State {
     std::int16_t WPORT = 0x21C;  // write command / write status (bit 7: busy)
     std::int16_t APORT = 0x21E;  // read status, acknowledges the card
 
-    std::uint16_t DMASelector = 0;   // handle of the buffer
-    std::int32_t DMABaseAdr = 0;     // its linear (= physical) address
-    std::uint8_t* SampleP = nullptr; // its first byte
-    std::int16_t BufferOffset = 0;   // 0 or 8192: the ring must not cross a 64 KB page
+    std::uint16_t DMASelector = 0;    // handle of the buffer
+    std::int32_t DMABaseAdr = 0;      // its linear (= physical) address
+    std::uint8_t* SampleP = nullptr;  // its first byte
+    std::int16_t BufferOffset = 0;    // 0 or 8192: the ring must not cross a 64 KB page
 
     // Processor load of the last pass as text, shown on the run screen.
     Rtl::PStr<4> CPUpercentString;

@@ -68,17 +68,12 @@ void coswind(Xary& x, std::int16_t n, std::int16_t p) {
 
 void ApplyWindow() {
     switch (WindowFilter) {
-        case 1:
-            parzen(X, 1024, 2);  // tapers only the first 1024 samples, kept on purpose
-            break;
-        case 2:
-            hamming(X, Asize);
-            break;
-        case 3:
-            coswind(X, Asize, 1);
-            break;
-        default:
-            break;
+    case 1:
+        parzen(X, 1024, 2);  // tapers only the first 1024 samples, kept on purpose
+        break;
+    case 2: hamming(X, Asize); break;
+    case 3: coswind(X, Asize, 1); break;
+    default: break;
     }
 }
 

@@ -12,7 +12,7 @@ namespace Spec {
 // Each multiplies x[0 .. n-1] by its window, in place.
 void hamming(Varibl::Xary& x, std::int16_t n);
 void parzen(Varibl::Xary& x, std::int16_t n, std::int16_t kind);  // kind 2: triangular
-void coswind(Varibl::Xary& x, std::int16_t n, std::int16_t p);   // cosine taper, p tenths of n
+void coswind(Varibl::Xary& x, std::int16_t n, std::int16_t p);    // cosine taper, p tenths of n
 
 // The window chosen by WindowFilter, applied to X.
 void ApplyWindow();

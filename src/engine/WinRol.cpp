@@ -5,14 +5,14 @@
 #include "engine/WinRol.h"
 
 #include "display/MenuSt.h"
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "engine/longterm.h"
 #include "measure/dbscale.h"
 #include "media/SoundRec.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "pointer/Mouse.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 
 namespace WinRol {
 

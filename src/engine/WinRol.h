@@ -9,9 +9,9 @@ namespace WinRol {
 // The module's state with its start values.
 struct State {
     std::int16_t windowwidth = 640;
-    std::int16_t datalines = 25;             // rows per copied strip
-    std::int16_t startof = 10, endof = 34;   // data rows of the next strip to copy
-    std::int16_t firstbyte = 0;              // the hidden page's row it goes to
+    std::int16_t datalines = 25;            // rows per copied strip
+    std::int16_t startof = 10, endof = 34;  // data rows of the next strip to copy
+    std::int16_t firstbyte = 0;             // the hidden page's row it goes to
     std::int16_t firstlineonhiddenpage = 1;
 };
 inline State state;

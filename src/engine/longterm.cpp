@@ -8,9 +8,9 @@
 
 #include "display/MenuSt.h"
 #include "engine/FFTUn.h"
-#include "state/Varibl.h"
 #include "platform/Graph.h"
 #include "pointer/Mouse.h"
+#include "state/Varibl.h"
 
 namespace longterm {
 
@@ -117,10 +117,8 @@ void CloseLongTermFile() {
 }
 
 void LongTermStoreHeader(std::int16_t y, std::int16_t kind) {
-    if (kind == 3)
-        StripRecord(y, ShortStripRows, ShortStripRecordBytes);
-    else
-        StripRecord(y, StripRows, StripRecordBytes);
+    if (kind == 3) StripRecord(y, ShortStripRows, ShortStripRecordBytes);
+    else StripRecord(y, StripRows, StripRecordBytes);
 }
 
 void LongTermStore(std::int16_t y) {

@@ -10,8 +10,8 @@
 
 namespace longterm {
 
-constexpr std::uint32_t StripRecordBytes = 16000;       // 25 rows of 640
-constexpr std::uint32_t ShortStripRecordBytes = 3200;   // 5 rows of 640
+constexpr std::uint32_t StripRecordBytes = 16000;      // 25 rows of 640
+constexpr std::uint32_t ShortStripRecordBytes = 3200;  // 5 rows of 640
 constexpr std::int16_t StripRows = 25, ShortStripRows = 5;
 
 // The module's state with its start values.

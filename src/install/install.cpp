@@ -129,7 +129,8 @@ bool OwnDistribution() {
     if (slash == std::string::npos) return false;
     data.resize(slash);
     constexpr std::string_view Tree = "\\SHARE\\KORVEL";
-    const bool in_tree = data.size() > Tree.size() && SameDir(std::string_view(data).substr(data.size() - Tree.size()), Tree);
+    const bool in_tree =
+        data.size() > Tree.size() && SameDir(std::string_view(data).substr(data.size() - Tree.size()), Tree);
     std::string program = data;
     if (in_tree && ProgramIn(data).empty()) program = data.substr(0, data.size() - Tree.size()) + "\\BIN";
     if (ProgramIn(program).empty()) return false;
@@ -150,11 +151,11 @@ bool CopyOne(Dos::CopyBatch& copies, std::string_view from, std::string_view nam
 
 std::string Reason(std::int16_t error) {
     switch (error) {
-        case Rtl::FileNotFound: return "file not found";
-        case Rtl::PathNotFound: return "path not found";
-        case Rtl::AccessDenied: return "access denied";
-        case Rtl::WriteFault: return "disk full";
-        default: return "disk error";
+    case Rtl::FileNotFound: return "file not found";
+    case Rtl::PathNotFound: return "path not found";
+    case Rtl::AccessDenied: return "access denied";
+    case Rtl::WriteFault: return "disk full";
+    default: return "disk error";
     }
 }
 
@@ -352,23 +353,23 @@ void ErrorBox(std::int16_t WhereAt, std::int16_t IoR) {
     Crt::TextColor(White);
     Crt::GotoXY(10, 2);
     switch (WhereAt) {
-        case 2: Crt::Write("Aborting: Floppy not ready."); break;
-        case 3: Crt::Write("Aborting: Unable to xfr files."); break;
-        case 4: Crt::Write("Aborting: Unable to create directory."); break;
-        case 5: Crt::Write("Aborting: File name failed test."); break;
-        case 6: Crt::Write("Aborting: Drive letter is not valid."); break;
-        case 7: Crt::Write("Aborting: User Decision."); break;
-        case 8:
-            Crt::Write("Aborting: Unable to change to destination");
-            WriteAt(10, 3, "drive.  " + Rtl::Str(IoR));
-            break;
-        case 9: Crt::Write("Unable to change to Directory  " + Rtl::Str(IoR)); break;
-        case 10:
-            Crt::Write("Aborting: Unable to copy " + FailedFile);
-            WriteAt(10, 3, "DOS error " + Rtl::Str(IoR) + ": " + Reason(IoR) + ".");
-            break;
-        case 11: Crt::Write("Aborting: Destination is the source."); break;
-        default: break;
+    case 2: Crt::Write("Aborting: Floppy not ready."); break;
+    case 3: Crt::Write("Aborting: Unable to xfr files."); break;
+    case 4: Crt::Write("Aborting: Unable to create directory."); break;
+    case 5: Crt::Write("Aborting: File name failed test."); break;
+    case 6: Crt::Write("Aborting: Drive letter is not valid."); break;
+    case 7: Crt::Write("Aborting: User Decision."); break;
+    case 8:
+        Crt::Write("Aborting: Unable to change to destination");
+        WriteAt(10, 3, "drive.  " + Rtl::Str(IoR));
+        break;
+    case 9: Crt::Write("Unable to change to Directory  " + Rtl::Str(IoR)); break;
+    case 10:
+        Crt::Write("Aborting: Unable to copy " + FailedFile);
+        WriteAt(10, 3, "DOS error " + Rtl::Str(IoR) + ": " + Reason(IoR) + ".");
+        break;
+    case 11: Crt::Write("Aborting: Destination is the source."); break;
+    default: break;
     }
     WriteAt(10, 4, "( any key to EXIT program )");
     WaitForKey();
@@ -390,7 +391,8 @@ void Main() {
         ParmStr = std::string(1, Rtl::UpCase(Rtl::ParamStr(1)[0]));
         InstallDrive = ParmStr[1];
     }
-    if (InstallDrive >= 'A' && InstallDrive <= 'Z') Dos::GetDir(static_cast<std::uint8_t>(InstallDrive - 'A' + 1), SourceDir);
+    if (InstallDrive >= 'A' && InstallDrive <= 'Z')
+        Dos::GetDir(static_cast<std::uint8_t>(InstallDrive - 'A' + 1), SourceDir);
     else SourceDir = std::string(1, InstallDrive) + ":\\";  // no drive: the copy cannot start
     ProgramDir = SourceDir;
     // A directory without KORVEL is no distribution: without a DRIVE the

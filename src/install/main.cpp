@@ -18,9 +18,12 @@ std::string NameOf(const char* argv0) {
 }
 
 std::string Help(const std::string& name) {
-    return name + ": copies KORVEL from its distribution directory to a directory of its own\n"
+    return name +
+           ": copies KORVEL from its distribution directory to a directory of its own\n"
            "\n"
-           "usage: " + name + " [--drive L=DIR]... [--clock real|sim] [--help] [--version] [DRIVE]\n"
+           "usage: " +
+           name +
+           " [--drive L=DIR]... [--clock real|sim] [--help] [--version] [DRIVE]\n"
            "\n"
            "  DRIVE             the drive holding the distribution files (its first letter counts;\n"
            "                    default: the current drive). Its current directory is copied when it\n"

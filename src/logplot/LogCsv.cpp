@@ -33,8 +33,7 @@ bool Digits(std::string_view text, std::size_t at, std::size_t n, int& value) {
 std::string ReadRow(std::string_view line, Row& row) {
     std::vector<std::string> fields;
     if (!SplitFields(line, fields)) return "a quote is not closed";
-    if (fields.size() != kColumns)
-        return std::to_string(fields.size()) + " fields, not " + std::to_string(kColumns);
+    if (fields.size() != kColumns) return std::to_string(fields.size()) + " fields, not " + std::to_string(kColumns);
     if (!ParseUtc(fields[kUtc], row.utc_ms)) return "the time is not YYYY-MM-DDTHH:MM:SS.mmmZ";
     long long pass = 0, peak = 0, sn = 0;
     if (!Integer(fields[kPass], pass) || pass < 1) return "the pass is not a number from 1";

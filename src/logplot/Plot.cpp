@@ -14,7 +14,13 @@ namespace {
 
 // Colour indices of the program's palette.
 enum Colour : std::uint8_t {
-    kBlack = 0, kDarkGray = 8, kLightGray = 7, kLightCyan = 11, kLightMagenta = 13, kYellow = 14, kWhite = 15
+    kBlack = 0,
+    kDarkGray = 8,
+    kLightGray = 7,
+    kLightCyan = 11,
+    kLightMagenta = 13,
+    kYellow = 14,
+    kWhite = 15
 };
 
 constexpr int kWidth = 1440, kHeight = 860;
@@ -136,8 +142,8 @@ Picture Draw(const LogCsv::Log& log, const std::string& title) {
     // A short log still spans a minute.
     last = std::max(last, first + 60'000);
     const auto X = [&](std::int64_t utc_ms) {
-        return kLeft + static_cast<int>(std::lround(static_cast<double>(utc_ms - first) / static_cast<double>(last - first) *
-                                                    (kRight - kLeft)));
+        return kLeft + static_cast<int>(std::lround(static_cast<double>(utc_ms - first) /
+                                                    static_cast<double>(last - first) * (kRight - kLeft)));
     };
     const Panel sn{60, 420, Padded(sn_low, sn_high, 10)};
     const Panel hz{470, 790, Padded(hz_low, hz_high, 20)};

@@ -243,7 +243,7 @@ void PlaceTheCall() {
     struct Column {
         std::int16_t last_slot, x, y_offset;
     };
-    static constexpr Column columns[] = {{4, 14, 29},    {11, 110, -34}, {18, 183, -97},
+    static constexpr Column columns[] = {{4, 14, 29},     {11, 110, -34},  {18, 183, -97},
                                          {25, 256, -160}, {32, 329, -223}, {39, 402, -287}};
     Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
     Graph::SetColor(MatchColour());

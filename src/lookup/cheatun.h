@@ -13,22 +13,22 @@ namespace cheatun {
 
 // The module's shared state with its start values.
 struct State {
-    Rtl::PStr<11> s2, origcall;      // the typed pattern, ended by one blank
-    Rtl::PStr<10> displaycall;       // the pattern as shown, "_" for each blank
-    Rtl::PStr<10> group1;            // the pattern's fragments
+    Rtl::PStr<11> s2, origcall;  // the typed pattern, ended by one blank
+    Rtl::PStr<10> displaycall;   // the pattern as shown, "_" for each blank
+    Rtl::PStr<10> group1;        // the pattern's fragments
     Rtl::PStr<6> group2, group3, group4;
-    Rtl::PStr<10> call;              // the call sign under test
-    Rtl::PStr<80> s;                 // the current line of the list
-    std::int16_t callcnt = -1;       // slot of the last match shown on this page
-    bool good = false;               // the call sign matches
-    bool Det1 = false;               // a match in this pass
-    bool HvWorked = false;           // the call sign is in the worked list
-    bool FirstChoice = false;        // EME.WS was opened in this pass
-    bool WrkdOpen = false;           // WORKED.TXT is open
-    bool done = false;               // close the dialog (with nucall: a new entry)
-    bool nucall = false;             // the operator asked for a new pattern
-    char ch = 0;                     // the last key read
-    Rtl::HeapBlock sp;               // the screen under the dialog
+    Rtl::PStr<10> call;         // the call sign under test
+    Rtl::PStr<80> s;            // the current line of the list
+    std::int16_t callcnt = -1;  // slot of the last match shown on this page
+    bool good = false;          // the call sign matches
+    bool Det1 = false;          // a match in this pass
+    bool HvWorked = false;      // the call sign is in the worked list
+    bool FirstChoice = false;   // EME.WS was opened in this pass
+    bool WrkdOpen = false;      // WORKED.TXT is open
+    bool done = false;          // close the dialog (with nucall: a new entry)
+    bool nucall = false;        // the operator asked for a new pattern
+    char ch = 0;                // the last key read
+    Rtl::HeapBlock sp;          // the screen under the dialog
     std::uint32_t size = 0;
     Rtl::TextFile listfile, workedfile;
 };

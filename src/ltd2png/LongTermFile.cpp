@@ -83,8 +83,8 @@ bool ReadLongTermFile(const std::string& path, LongTermFile& file, std::string& 
         file.strips.push_back(std::move(strip));
     }
     if (at != bytes.size()) {
-        reason = "cut short: the last " + Bytes(bytes.size() - at) + " are part of a record of " +
-                 Bytes(kStripRecord) + "; the picture ends with the last whole one";
+        reason = "cut short: the last " + Bytes(bytes.size() - at) + " are part of a record of " + Bytes(kStripRecord) +
+                 "; the picture ends with the last whole one";
         return false;
     }
     return true;

@@ -15,16 +15,16 @@ namespace dbscale {
 // The module's shared state with its start values.
 struct State {
     // ---- S/N readout and task
-    Rtl::PStr<5> oldpeak;       // text of the highest S/N held
-    std::int16_t lastSN = 0;    // previous value of the history trace
-    std::int16_t tn = 0;        // menu choice: 0 Exit, 1 Peak, 2 Average, 3 Normal, 4 BndLimit
-    bool mous = false, key = false;  // the choice came from the pointer / the keyboard
-    std::int16_t Uverpos = 0;   // start row of the last pointer range
+    Rtl::PStr<5> oldpeak;               // text of the highest S/N held
+    std::int16_t lastSN = 0;            // previous value of the history trace
+    std::int16_t tn = 0;                // menu choice: 0 Exit, 1 Peak, 2 Average, 3 Normal, 4 BndLimit
+    bool mous = false, key = false;     // the choice came from the pointer / the keyboard
+    std::int16_t Uverpos = 0;           // start row of the last pointer range
     std::int16_t start = 0, endof = 0;  // the chosen waterfall lines, inclusive
 
     // ---- band-limit lines
     std::int16_t lastMouseXleft = 30, lastMouseXright = 600;  // screen x of the lines
-    std::int16_t Aloc = 0;      // x of the last left click, the offset's reference
+    std::int16_t Aloc = 0;                                    // x of the last left click, the offset's reference
 };
 inline State state;
 

@@ -24,12 +24,12 @@ namespace {
 
 // State no other part of the program uses.
 struct Local {
-    Rtl::HeapBlock loc1;          // the screen under the menu
-    Rtl::HeapBlock loc2;          // the right-hand strip under the Average bars
-    Rtl::HeapBlock hand, snipit;  // the key range's marker and the screen under it
-    std::int16_t scrnstart = 80;  // the waterfall's first screen row
+    Rtl::HeapBlock loc1;                    // the screen under the menu
+    Rtl::HeapBlock loc2;                    // the right-hand strip under the Average bars
+    Rtl::HeapBlock hand, snipit;            // the key range's marker and the screen under it
+    std::int16_t scrnstart = 80;            // the waterfall's first screen row
     std::int16_t posarrow = 0, endpnt = 0;  // key range: start and end line
-    std::int16_t lastpnt = 0;     // pointer range: last row drawn red
+    std::int16_t lastpnt = 0;               // pointer range: last row drawn red
 };
 Local local;
 auto& loc1 = local.loc1;
@@ -70,11 +70,11 @@ constexpr std::int16_t ScreenOrder[5] = {1, 2, 3, 4, 0};
 
 bool RowMark(std::int16_t row) {
     switch (row) {
-        case 1: return peak;
-        case 2: return average;
-        case 3: return !peak;
-        case 4: return bndlimit;
-        default: return false;  // Exit never shows ON
+    case 1: return peak;
+    case 2: return average;
+    case 3: return !peak;
+    case 4: return bndlimit;
+    default: return false;  // Exit never shows ON
     }
 }
 
@@ -166,11 +166,11 @@ void SNtask() {
     KeyOrMouse();
     Mouse::HideMouse();
     switch (tn) {
-        case 1: SetPeak(); break;
-        case 2: SetAvg(); break;
-        case 3: SetNormal(); break;
-        case 4: SetBndLimit(); break;
-        default: EndIt(); break;
+    case 1: SetPeak(); break;
+    case 2: SetAvg(); break;
+    case 3: SetNormal(); break;
+    case 4: SetBndLimit(); break;
+    default: EndIt(); break;
     }
     UpdateBothPages();
     MenuSt::setdatawindow();
@@ -227,14 +227,14 @@ void ServiceClick() {
     }
     for (std::int16_t row : ScreenOrder) DrawRow(row, Graph::Black, RowMark(row));
     switch (tn) {
-        case 1: DrawRow(1, Graph::Yellow, false); break;  // "OFF" whatever the hold: kept as it was
-        case 3:
-            DrawRow(3, Graph::Yellow, !peak);
-            // The BndLimit mark turns yellow and shows the opposite: kept as it was.
-            Graph::SetColor(Graph::Yellow);
-            OnOff(!bndlimit, Rows[4].y);
-            break;
-        default: DrawRow(tn, Graph::Yellow, RowMark(tn)); break;
+    case 1: DrawRow(1, Graph::Yellow, false); break;  // "OFF" whatever the hold: kept as it was
+    case 3:
+        DrawRow(3, Graph::Yellow, !peak);
+        // The BndLimit mark turns yellow and shows the opposite: kept as it was.
+        Graph::SetColor(Graph::Yellow);
+        OnOff(!bndlimit, Rows[4].y);
+        break;
+    default: DrawRow(tn, Graph::Yellow, RowMark(tn)); break;
     }
     Crt::Delay(500);
     Mouse::MouseClicked = false;

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "display/MenuSt.h"
-#include "state/Varibl.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "platform/Session.h"
 #include "pointer/Mouse.h"
+#include "state/Varibl.h"
 
 namespace syn_unit {
 
@@ -21,9 +21,9 @@ namespace {
 // then the face. The boxes of the window differ by a pixel here and there,
 // so each gives all its corners.
 struct Box {
-    std::int16_t x1, y1, x2, y2;              // outline
-    std::int16_t sx, sy, sx2, sy2;            // shadow: (sx, sy)-(sx2, sy) and (sx, sy)-(sx, sy2)
-    std::int16_t fx1, fy1, fx2, fy2;          // face
+    std::int16_t x1, y1, x2, y2;      // outline
+    std::int16_t sx, sy, sx2, sy2;    // shadow: (sx, sy)-(sx2, sy) and (sx, sy)-(sx, sy2)
+    std::int16_t fx1, fy1, fx2, fy2;  // face
     std::uint16_t face;
 };
 
@@ -169,10 +169,8 @@ void WriteVal() {
 void FocusRect() {
     Graph::SetColor(Graph::Yellow);
     Graph::SetLineStyle(Graph::DottedLn, 0, Graph::NormWidth);
-    if (lftwindo)
-        Graph::Rectangle(9, 40, 58, 53);
-    else
-        Graph::Rectangle(61, 40, 111, 53);
+    if (lftwindo) Graph::Rectangle(9, 40, 58, 53);
+    else Graph::Rectangle(61, 40, 111, 53);
     Graph::SetLineStyle(Graph::SolidLn, 0, Graph::NormWidth);
 }
 

@@ -59,8 +59,7 @@ void ErrorScreen() {
     Graph::SetTextJustify(Graph::CenterText, Graph::CenterText);
     Graph::OutTextXY(320, 170, "ERROR! - Not GIF file or other error during read");
     Graph::OutTextXY(320, 185, "( Any key to continue... )");
-    while (!KeyOrClick()) {
-    }
+    while (!KeyOrClick()) {}
     ConsumeKeyOrClick();
     Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
 }

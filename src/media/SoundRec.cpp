@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <string>
 
-#include "state/Varibl.h"
 #include "engine/WinRol.h"
 #include "platform/Dos.h"
 #include "platform/Rtl.h"
 #include "platform/Session.h"
+#include "state/Varibl.h"
 
 namespace SoundRec {
 
@@ -100,8 +100,8 @@ void OpenSoundFile() {
     Dos::GetDir(0, dir);
     const Rtl::PStr<12> current = dir;
     // Case-sensitive, as the original compared it.
-    const std::string name =
-        !current.empty() && current[1] == RecordDrive ? std::string("Buffer.DAT") : RecordDrive + std::string(":\\Buffer.Dat");
+    const std::string name = !current.empty() && current[1] == RecordDrive ? std::string("Buffer.DAT")
+                                                                           : RecordDrive + std::string(":\\Buffer.Dat");
     Rtl::Assign(SoundFile, name);
     // Any letter passes the setup check: a drive that cannot hold the ring
     // must not stop every later start before the menu can be reached.

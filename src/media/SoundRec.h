@@ -10,7 +10,7 @@
 
 namespace SoundRec {
 
-constexpr std::uint32_t BlockBytes = 4096;  // one capture block, one waterfall line
+constexpr std::uint32_t BlockBytes = 4096;     // one capture block, one waterfall line
 constexpr std::int64_t MinDiskFree = 1200000;  // an export needs more than this on the current drive
 
 // The WAV file's header: 44 bytes, little-endian, before the samples.
@@ -18,15 +18,15 @@ struct WAVRecord {
     std::array<char, 4> RIFFName{'R', 'I', 'F', 'F'};
     std::int32_t FileLength = 0;  // whole file less 8: WavLength + 36
     std::array<char, 8> WaveName{'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
-    std::int32_t Unknown1 = 16;   // length of the format chunk
+    std::int32_t Unknown1 = 16;  // length of the format chunk
     std::uint16_t PCMcode = 1;
     std::uint16_t NumChan = 1;
     std::int32_t SampRate = 8192;
     std::int32_t AvgBPS = 8192;
-    std::uint16_t Unknown2 = 1;   // bytes per sample frame
+    std::uint16_t Unknown2 = 1;  // bytes per sample frame
     std::uint16_t BitsPS = 8;
     std::array<char, 4> dataname{'d', 'a', 't', 'a'};
-    std::int32_t WavLength = 0;   // sample bytes that follow
+    std::int32_t WavLength = 0;  // sample bytes that follow
 };
 constexpr std::uint32_t WAVRecordBytes = 44;
 
@@ -44,12 +44,12 @@ struct RowAudio {
 
 // The module's state with its start values.
 struct State {
-    Rtl::File SoundFile;   // the ring; its position is where the next block goes
-    Rtl::File SoundFile2;  // the WAV file of an export
+    Rtl::File SoundFile;               // the ring; its position is where the next block goes
+    Rtl::File SoundFile2;              // the WAV file of an export
     std::uint16_t SoundBufferCnt = 0;  // samples of the block being collected
     WAVRecord WAVhdr;
-    std::int32_t BlocksWritten = 0;  // blocks recorded since the ring started
-    std::int32_t LineStart = 0;      // number of the first block of the line being collected
+    std::int32_t BlocksWritten = 0;              // blocks recorded since the ring started
+    std::int32_t LineStart = 0;                  // number of the first block of the line being collected
     std::array<RowAudio, DataRows> RowBlocks{};  // what each row of the screen shows
 };
 inline State state;

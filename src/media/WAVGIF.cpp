@@ -7,14 +7,14 @@
 
 #include "display/MenuSt.h"
 #include "engine/FFTUn.h"
-#include "program/f.h"
-#include "state/Varibl.h"
 #include "media/GIFvu.h"
 #include "platform/Crt.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"
 #include "platform/Session.h"
 #include "pointer/Mouse.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 
 namespace WAVGIF {
 
@@ -35,7 +35,6 @@ std::int16_t EntriesIn(std::int16_t col) {
     if (col % 2 == 1) return total < RowsPerColumn ? total : RowsPerColumn;
     return total > RowsPerColumn ? static_cast<std::int16_t>(total - RowsPerColumn) : std::int16_t{0};
 }
-
 
 // One entry's bar and name, on the whole screen: F6, F7 and the colour keys
 // leave the waterfall's viewport behind them.
@@ -323,9 +322,9 @@ void WhatKey() {
         case 0x4D: ListMove(ColumnRight); break;
         case 0x4B: ListMove(ColumnLeft); break;
         case 0x40: f::NextWindowFilter(); break;  // F6
-        case 0x41: Integrate_2(1); break;      // F7
-        case 0x5A: Integrate_2(2); break;      // Shift-F7
-        default: break;                        // F3 leaves 61
+        case 0x41: Integrate_2(1); break;         // F7
+        case 0x5A: Integrate_2(2); break;         // Shift-F7
+        default: break;                           // F3 leaves 61
         }
         return;
     }

@@ -30,8 +30,8 @@ struct State {
     bool abort = false;  // the operator asked to leave the browser
     char ch = 0;         // 13 open the entry; 61 (F3) and 32 (Space) during playback
     Rtl::PStr<8> thefile;
-    bool Done = false;   // playback ended and the operator left it
-    bool F4but = false;  // the panel's F3 button was clicked during playback
+    bool Done = false;       // playback ended and the operator left it
+    bool F4but = false;      // the panel's F3 button was clicked during playback
     std::int16_t depth = 0;  // a click in a column above this y hits an entry
 };
 inline State state;

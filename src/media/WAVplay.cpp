@@ -10,8 +10,6 @@
 #include "engine/FFTLIB.h"
 #include "engine/FFTUn.h"
 #include "engine/Spec.h"
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "measure/dbscale.h"
 #include "media/WAVGIF.h"
 #include "platform/Crt.h"
@@ -20,6 +18,8 @@
 #include "platform/Session.h"
 #include "platform/Speaker.h"
 #include "pointer/Mouse.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 
 namespace WAVGIF {
 
@@ -33,8 +33,8 @@ constexpr std::uint32_t BlockBytes = 4096;
 // State no other module uses.
 struct Local {
     Rtl::File WAVfile;
-    bool Restarted = false;      // set by Restart, for the wait at the end
-    bool SamplesMissing = false; // the file ends before the samples it should hold
+    bool Restarted = false;       // set by Restart, for the wait at the end
+    bool SamplesMissing = false;  // the file ends before the samples it should hold
 };
 Local local;
 auto& WAVfile = local.WAVfile;

@@ -30,8 +30,8 @@ struct Local {
     std::uint32_t gifptr = 0, gifbytes = 0;  // read position and bytes of the current record
     bool fileended = false;                  // a read went past the end of the file
     std::uint32_t rasterptr = 0, raster2ptr = 0;
-    bool nextraster = false;  // the code stream goes on in raster2
-    bool streamended = false; // the code stream ran out before its end code
+    bool nextraster = false;   // the code stream goes on in raster2
+    bool streamended = false;  // the code stream ran out before its end code
     std::int32_t bitoffset = 0, byteoffset = 0;
     std::int16_t codesize = 0, initcodesize = 0;
     std::int32_t readmask = 0, maxcode = 0;
@@ -141,9 +141,7 @@ bool readraster() {
     return true;
 }
 
-std::uint8_t StreamByte(std::int32_t at) {
-    return static_cast<std::uint32_t>(at) < rasterptr ? raster.data()[at] : 0;
-}
+std::uint8_t StreamByte(std::int32_t at) { return static_cast<std::uint32_t>(at) < rasterptr ? raster.data()[at] : 0; }
 
 void readcode() {
     byteoffset = bitoffset / 8;

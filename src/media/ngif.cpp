@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "display/MenuSt.h"
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "measure/dbscale.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
@@ -18,6 +16,8 @@
 #include "platform/Session.h"
 #include "platform/Speaker.h"
 #include "pointer/Mouse.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 
 namespace ngif {
 
@@ -46,9 +46,9 @@ constexpr std::uint32_t masks[17] = {0x0000, 0x0001, 0x0003, 0x0007, 0x000F, 0x0
 // The encoder's state: one engif call's worth, set up afresh by each call.
 struct Local {
     Rtl::File giffile;
-    std::vector<std::int32_t> htab;      // -1: an empty slot
+    std::vector<std::int32_t> htab;  // -1: an empty slot
     std::vector<std::uint16_t> codetab;
-    Rtl::HeapBlock linebuf;              // the row under the progress marker
+    Rtl::HeapBlock linebuf;  // the row under the progress marker
     std::int16_t n_bits = 0, g_init_bits = 0;
     std::int32_t maxcode = 0;
     std::int32_t clearcode = 0, eofcode = 0, free_ent = 0;
@@ -162,7 +162,8 @@ void cl_block() {
     // the encoder, and the row before it gets its pixels back.
     const auto maxx = Graph::GetMaxX();
     const auto done = static_cast<std::int16_t>(cury - 1);
-    if (cury >= local.starty + 2) Graph::PutImage(0, static_cast<std::int16_t>(cury - 2), linebuf.data(), Graph::CopyPut);
+    if (cury >= local.starty + 2)
+        Graph::PutImage(0, static_cast<std::int16_t>(cury - 2), linebuf.data(), Graph::CopyPut);
     Graph::GetImage(0, done, maxx, done, linebuf.data());
     if (cury > 4) {
         Graph::SetColor(Graph::LightMagenta);
@@ -177,7 +178,8 @@ inline void bumppixel() {
 inline std::int16_t gifnextpixel() {
     if (countdown == 0) return -1;
     --countdown;
-    const auto index = static_cast<std::int16_t>(Graph::GetPixel(static_cast<std::int16_t>(curx), static_cast<std::int16_t>(cury)));
+    const auto index =
+        static_cast<std::int16_t>(Graph::GetPixel(static_cast<std::int16_t>(curx), static_cast<std::int16_t>(cury)));
     bumppixel();
     return index;
 }

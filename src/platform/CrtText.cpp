@@ -29,9 +29,7 @@ bool Terminal() {
     return is_terminal;
 }
 
-void Out(std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-}
+void Out(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
 void SetAttribute() {
     if (TextScreen::Active() || !Terminal()) return;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Dos: the clock services over the machine's clock. Setting the time moves
 // the program's own offset; the host clock is never touched.
-#include "platform/machine/Clock.h"
 #include "platform/Dos.h"
+#include "platform/machine/Clock.h"
 
 namespace Dos {
 

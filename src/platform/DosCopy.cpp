@@ -48,7 +48,8 @@ std::int16_t CopyBatch::Add(std::string_view from, std::string_view to) {
     if (source.empty() || target.empty()) return Rtl::PathNotFound;
     const Descriptor in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) return Rtl::DosErrorOf(errno, source);
-    struct stat from_st {}, to_st {};
+    struct stat from_st {
+    }, to_st{};
     if (fstat(in.fd, &from_st) != 0 || !S_ISREG(from_st.st_mode)) return Rtl::FileNotFound;
     // COPY refused a file onto itself.
     if (stat(target.c_str(), &to_st) == 0 && to_st.st_dev == from_st.st_dev && to_st.st_ino == from_st.st_ino)

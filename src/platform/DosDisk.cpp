@@ -7,9 +7,7 @@ namespace Dos {
 namespace {
 
 // 0 is the current drive, 1 A:, 2 B:, 3 C: ...
-char Letter(std::uint8_t drive) {
-    return drive == 0 ? Drives::CurrentDrive() : static_cast<char>('A' + drive - 1);
-}
+char Letter(std::uint8_t drive) { return drive == 0 ? Drives::CurrentDrive() : static_cast<char>('A' + drive - 1); }
 
 }  // namespace
 

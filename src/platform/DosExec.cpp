@@ -28,23 +28,23 @@ termios saved_terminal{};
 
 std::int16_t SpawnError(int err, const std::string& host) {
     switch (err) {
-        case ENOENT: {
-            // DOS told a missing directory from a missing program.
-            std::size_t slash = host.find_last_of('/');
-            struct stat st {};
-            if (slash != std::string::npos && slash > 0 &&
-                (stat(host.substr(0, slash).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
-                return 3;
-            return 2;
-        }
-        case ENOTDIR: return 3;
-        case EACCES:
-        case EPERM: return 5;
-        case ENOMEM:
-        case EAGAIN: return 8;  // not enough memory
-        case E2BIG: return 10;  // bad environment
-        case ENOEXEC: return 11;  // bad format
-        default: return 2;
+    case ENOENT: {
+        // DOS told a missing directory from a missing program.
+        std::size_t slash = host.find_last_of('/');
+        struct stat st {};
+        if (slash != std::string::npos && slash > 0 &&
+            (stat(host.substr(0, slash).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+            return 3;
+        return 2;
+    }
+    case ENOTDIR: return 3;
+    case EACCES:
+    case EPERM: return 5;
+    case ENOMEM:
+    case EAGAIN: return 8;    // not enough memory
+    case E2BIG: return 10;    // bad environment
+    case ENOEXEC: return 11;  // bad format
+    default: return 2;
     }
 }
 

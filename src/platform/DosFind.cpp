@@ -85,7 +85,8 @@ void FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& s) {
     s.state = std::make_shared<SearchState>();
     std::size_t split = pattern.find_last_of("\\/");
     if (split == std::string_view::npos && pattern.size() >= 2 && pattern[1] == ':') split = 1;
-    const std::string_view dir_part = split == std::string_view::npos ? std::string_view{} : pattern.substr(0, split + 1);
+    const std::string_view dir_part =
+        split == std::string_view::npos ? std::string_view{} : pattern.substr(0, split + 1);
     const std::string_view name_part = split == std::string_view::npos ? pattern : pattern.substr(split + 1);
     const std::string dir = Drives::HostPath(dir_part);
     std::error_code ec;

@@ -68,15 +68,15 @@ std::int16_t GraphResult() {
 
 std::string GraphErrorMsg(std::int16_t code) {
     switch (code) {
-        case grOk: return "No error";
-        case grNoInitGraph: return "(BGI) graphics not installed";
-        case grNotDetected: return "Graphics hardware not detected";
-        case grFontNotFound: return "Font file not found";
-        case grInvalidMode: return "Invalid graphics mode for selected driver";
-        case grError: return "Graphics error";
-        case grInvalidFont: return "Invalid font file";
-        case grInvalidFontNum: return "Invalid font number";
-        default: return "Graphics error #" + std::to_string(code);
+    case grOk: return "No error";
+    case grNoInitGraph: return "(BGI) graphics not installed";
+    case grNotDetected: return "Graphics hardware not detected";
+    case grFontNotFound: return "Font file not found";
+    case grInvalidMode: return "Invalid graphics mode for selected driver";
+    case grError: return "Graphics error";
+    case grInvalidFont: return "Invalid font file";
+    case grInvalidFontNum: return "Invalid font number";
+    default: return "Graphics error #" + std::to_string(code);
     }
 }
 
@@ -117,7 +117,8 @@ void ClearViewPort() {
     const int x1 = std::max(v.x1, 0), x2 = std::min(v.x2, device.width - 1);
     const int y1 = std::max(v.y1, 0), y2 = std::min(v.y2, device.height - 1);
     for (int y = y1; y <= y2 && x1 <= x2; ++y)
-        std::memset(device.active_pixels + y * device.width + x1, detail::kBackground, static_cast<std::size_t>(x2 - x1 + 1));
+        std::memset(device.active_pixels + y * device.width + x1, detail::kBackground,
+                    static_cast<std::size_t>(x2 - x1 + 1));
     detail::Touch();
 }
 

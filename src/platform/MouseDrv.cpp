@@ -10,8 +10,8 @@
 #include "platform/machine/Machine.h"
 #include "platform/machine/MouseDriver.h"
 
-using MouseDriver::driver;
 using MouseDriver::Clamp;
+using MouseDriver::driver;
 
 namespace {
 

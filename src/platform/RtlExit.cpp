@@ -21,9 +21,10 @@ int running_programs = 0;
 // original run time would have stopped for the same fault.
 std::int16_t ErrorFor(const std::exception& e) {
     if (dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e)) return HeapOverflow;
-    if (dynamic_cast<const std::out_of_range*>(&e) || dynamic_cast<const std::range_error*>(&e)) return 201;  // range check
+    if (dynamic_cast<const std::out_of_range*>(&e) || dynamic_cast<const std::range_error*>(&e))
+        return 201;                                                // range check
     if (dynamic_cast<const std::overflow_error*>(&e)) return 215;  // arithmetic overflow
-    return 216;  // general protection fault: what a stray fault gave
+    return 216;                                                    // general protection fault: what a stray fault gave
 }
 
 void SetError(std::int16_t code) {
@@ -57,15 +58,15 @@ void RunExitChain() {
 // What a run-time error that is no file's means, for the line after the number.
 const char* Meaning(std::int16_t code) {
     switch (code) {
-        case 200: return "division by zero";
-        case 201: return "range check error";
-        case 203: return "heap overflow";
-        case 204: return "invalid pointer operation";
-        case 205: return "floating point overflow";
-        case 207: return "invalid floating point operation";
-        case 215: return "arithmetic overflow";
-        case 216: return "general protection fault";
-        default: return code < 200 ? "file error" : "program fault";
+    case 200: return "division by zero";
+    case 201: return "range check error";
+    case 203: return "heap overflow";
+    case 204: return "invalid pointer operation";
+    case 205: return "floating point overflow";
+    case 207: return "invalid floating point operation";
+    case 215: return "arithmetic overflow";
+    case 216: return "general protection fault";
+    default: return code < 200 ? "file error" : "program fault";
     }
 }
 

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/Rtl.h"
+#include "platform/machine/DiskFile.h"
 #include "platform/machine/Drives.h"
 #include "platform/machine/NewFile.h"
-#include "platform/machine/DiskFile.h"
 #include "platform/machine/Quote.h"
-#include "platform/Rtl.h"
 
 namespace Rtl {
 namespace {
@@ -36,8 +36,8 @@ void Note(std::int16_t code, const char* operation, const std::string& dos_name,
           bool old_kept = false) {
     std::string reason = err != 0 ? std::strerror(err) : "refused";
     if (host.empty() && dos_name.size() >= 2 && dos_name[1] == ':')
-        reason = std::string("drive ") + UpCase(dos_name[0]) + ": is not mapped (--drive " + UpCase(dos_name[0]) +
-                 "=DIR)";
+        reason =
+            std::string("drive ") + UpCase(dos_name[0]) + ": is not mapped (--drive " + UpCase(dos_name[0]) + "=DIR)";
     // A host path is quoted as it may hold anything; a DOS name is shown as typed.
     last_fault = {code, operation, host.empty() ? dos_name : Quote::Quoted(host), reason, old_kept};
 }
@@ -82,9 +82,7 @@ std::string ParentOf(const std::string& host) {
     return slash == 0 ? "/" : host.substr(0, slash);
 }
 
-std::string Host(const std::string& dos_name) {
-    return Drives::HostPath(dos_name);
-}
+std::string Host(const std::string& dos_name) { return Drives::HostPath(dos_name); }
 
 FileHandle Open(const std::string& dos_name, const char* mode, std::int16_t& error, int& err) {
     error = 0;
@@ -207,18 +205,18 @@ std::int16_t IOResult() {
 
 std::int16_t DosErrorOf(int err, const std::string& host) {
     switch (err) {
-        case ENOENT: return IsDirectory(ParentOf(host)) ? FileNotFound : PathNotFound;
-        case ENOTDIR:
-        case ENAMETOOLONG:
-        case ELOOP: return PathNotFound;
-        case EMFILE:
-        case ENFILE: return TooManyOpenFiles;
-        // The disk is full (or the file may grow no further): what a write
-        // to a full disk gave under DOS.
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG: return WriteFault;
-        default: return AccessDenied;  // EACCES, EPERM, EROFS, EISDIR, ...
+    case ENOENT: return IsDirectory(ParentOf(host)) ? FileNotFound : PathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return PathNotFound;
+    case EMFILE:
+    case ENFILE: return TooManyOpenFiles;
+    // The disk is full (or the file may grow no further): what a write
+    // to a full disk gave under DOS.
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return WriteFault;
+    default: return AccessDenied;  // EACCES, EPERM, EROFS, EISDIR, ...
     }
 }
 
@@ -541,7 +539,8 @@ void ChDir(std::string_view dos_name) {
             const std::string host = Host(std::string(dos_name));
             if (host.empty()) Fail(PathNotFound, "change to directory", std::string(dos_name), 0);
             else if (chdir(host.c_str()) != 0)
-                Fail(errno == EACCES ? AccessDenied : PathNotFound, "change to directory", std::string(dos_name), errno);
+                Fail(errno == EACCES ? AccessDenied : PathNotFound, "change to directory", std::string(dos_name),
+                     errno);
         }
     }
     Check();

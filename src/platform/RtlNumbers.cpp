@@ -42,7 +42,10 @@ std::int16_t ScanInteger(std::string_view text, std::int64_t lo, std::int64_t hi
     bool negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     int base = 10;
-    if (i < n && text[i] == '$') { base = 16; ++i; }
+    if (i < n && text[i] == '$') {
+        base = 16;
+        ++i;
+    }
     if (i >= n) return Position(i);
     // Hexadecimal accepts the unsigned range of the type and wraps.
     const std::int64_t span = hi - lo + 1;
@@ -100,17 +103,26 @@ std::int16_t ScanReal(std::string_view text, long double max_magnitude, long dou
     if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     const std::size_t number_start = i;
     std::size_t digits = 0;
-    while (i < n && DigitValue(text[i], 10) >= 0) { ++i; ++digits; }
+    while (i < n && DigitValue(text[i], 10) >= 0) {
+        ++i;
+        ++digits;
+    }
     if (i < n && text[i] == '.') {
         ++i;
-        while (i < n && DigitValue(text[i], 10) >= 0) { ++i; ++digits; }
+        while (i < n && DigitValue(text[i], 10) >= 0) {
+            ++i;
+            ++digits;
+        }
     }
     if (digits == 0) return Position(i);
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
         std::size_t exponent_digits = 0;
-        while (i < n && DigitValue(text[i], 10) >= 0) { ++i; ++exponent_digits; }
+        while (i < n && DigitValue(text[i], 10) >= 0) {
+            ++i;
+            ++exponent_digits;
+        }
         if (exponent_digits == 0) return Position(i);
     }
     if (i < n) return Position(i);
@@ -150,7 +162,8 @@ long double AwayFromTie(long double value, int decimals) {
 }
 
 std::string PadLeft(std::string s, int width) {
-    if (width > 0 && s.size() < static_cast<std::size_t>(width)) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    if (width > 0 && s.size() < static_cast<std::size_t>(width))
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
     return s;
 }
 

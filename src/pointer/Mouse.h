@@ -51,14 +51,14 @@ struct MouseDataRec {
     // The rectangle the pointer is confined to.
     std::int16_t MouseAreaX1 = 0, MouseAreaY1 = 0, MouseAreaX2 = 639, MouseAreaY2 = 199;
     std::int16_t MouseGShape = 0, MouseTShape = 0;  // current graphics and text shape
-    bool TextMouse = false;                          // text video mode
+    bool TextMouse = false;                         // text video mode
     bool MouseSpinerOn = false;
 };
 
 // The pointer state with its start values.
 struct State {
-    bool MouseDriver = false;      // the driver hook is installed
-    bool MouseInstalled = false;   // the driver answered its reset
+    bool MouseDriver = false;     // the driver hook is installed
+    bool MouseInstalled = false;  // the driver answered its reset
     std::int16_t MouseError = 0x7FFF;
     std::int16_t MouseType = 0;    // buttons reported by the reset
     std::int16_t MouseState = -1;  // 0 shown, negative hidden

@@ -14,7 +14,6 @@
 #include "display/MenuSt.h"
 #include "engine/FFTLIB.h"
 #include "engine/FFTUn.h"
-#include "state/Varibl.h"
 #include "engine/WinRol.h"
 #include "engine/longterm.h"
 #include "lookup/cheatun.h"
@@ -24,13 +23,14 @@
 #include "media/WAVGIF.h"
 #include "media/ngif.h"
 #include "platform/Crt.h"
-#include "platform/Speaker.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "platform/Session.h"
+#include "platform/Speaker.h"
 #include "pointer/DPMIMOUS.h"
 #include "pointer/Mouse.h"
+#include "state/Varibl.h"
 
 namespace f {
 
@@ -114,21 +114,19 @@ void AdjTime(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::ui
 // One of the first four steps of an Az/El update.
 void MoonStep(std::int16_t step) {
     switch (step) {
-        case 1:
-            azel36::timeofday();
-            azel36::isolate();
-            break;
-        case 2:
-            azel36::CalcLatLonOfMoon();
-            azel36::CalcRgtAscenAndDec();
-            break;
-        case 3:
-            azel36::CalcSiderealTime();
-            azel36::CalcElevation();
-            break;
-        default:
-            azel36::CalcAzimuth();
-            break;
+    case 1:
+        azel36::timeofday();
+        azel36::isolate();
+        break;
+    case 2:
+        azel36::CalcLatLonOfMoon();
+        azel36::CalcRgtAscenAndDec();
+        break;
+    case 3:
+        azel36::CalcSiderealTime();
+        azel36::CalcElevation();
+        break;
+    default: azel36::CalcAzimuth(); break;
     }
 }
 
@@ -239,10 +237,8 @@ void RunLoopPass() {
     if (std::fabs(MinInPeak - MaxInPeak) > 1.0) FFTLIB::rvfft(X, 12);
     if (bndlimit) dbscale::TakeOffBndLines();
     const bool gate_was_open = DelayGateOpen;
-    if (Auto)
-        FFTUn::PlotAutoColorSpec();
-    else
-        FFTUn::PlotColorSpec();
+    if (Auto) FFTUn::PlotAutoColorSpec();
+    else FFTUn::PlotColorSpec();
     if (openval > 0 && closeval > 0) DelayGateOpen = syn_unit::ckDelayWindow();
     if (bndlimit) dbscale::PutBackBndLines();
     FFTUn::CalMaxSN();
@@ -316,8 +312,8 @@ void serviceKybdCmd() {
         case 0x3F: FilterManipulation(); break;
         case 0x40: NextWindowFilter(); break;
         case 0x41: Integrate(1); break;
-        case 0x5A: Integrate(2); break;  // Shift-F7
-        case 0x42:                       // F8
+        case 0x5A: Integrate(2); break;           // Shift-F7
+        case 0x42:                                // F8
         case 0x30: FFTUn::FlipBWswitch(); break;  // Alt-B
         case 0x2D: leaveprgm = true; break;       // Alt-X
         case 0x82: AdjustAudioLvl(); break;       // Alt-minus
@@ -459,10 +455,8 @@ void AdjustAudioLvl() {
 }
 
 void Integrate(std::int16_t direction) {
-    if (direction == 1)
-        IntegLimit = static_cast<std::int16_t>(IntegLimit + 1);
-    else
-        IntegLimit = static_cast<std::int16_t>(IntegLimit - 1);
+    if (direction == 1) IntegLimit = static_cast<std::int16_t>(IntegLimit + 1);
+    else IntegLimit = static_cast<std::int16_t>(IntegLimit - 1);
     if (IntegLimit > 999) IntegLimit = 999;
     if (IntegLimit < 1) IntegLimit = 1;
     Mouse::HideMouse();

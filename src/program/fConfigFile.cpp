@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "astro/mylatlon.h"
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "platform/Rtl.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 
 namespace f {
 
@@ -34,14 +34,22 @@ void ApplyLine(int line, const std::string& text) {
     case 2: mylatlon::RemoveEW(text); break;
     case 3: p[3] = text; break;
     // Lines 4, 7 and 10 only ever switch on: kept as the original had it.
-    case 4: if (on) AutoRecord = true; break;
+    case 4:
+        if (on) AutoRecord = true;
+        break;
     case 5:
         if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') RecordDrive = text[0];
         break;
-    case 7: if (on) TODflag = true; break;
+    case 7:
+        if (on) TODflag = true;
+        break;
     // "0" leaves the offset as it was (an empty line still sets 0): kept on purpose.
-    case 8: if (text != "0") Varibl::timezone = Number<std::int16_t>(text); break;
-    case 10: if (on) useVU = true; break;
+    case 8:
+        if (text != "0") Varibl::timezone = Number<std::int16_t>(text);
+        break;
+    case 10:
+        if (on) useVU = true;
+        break;
     case 11: {
         // The sum is taken in 32 bits: a bias near the 16-bit limit would wrap.
         const std::int32_t bias = Number<std::int16_t>(text) + 128;
@@ -83,8 +91,8 @@ void ApplyLine(int line, const std::string& text) {
 std::int16_t MakeConfigfile(std::string_view name) {
     // Lines 15-17 give the Az/El panel and the clock's seconds readable
     // colours (blue, yellow data, white letters): without them all three are black.
-    static constexpr std::array<std::string_view, 17> list{"", "", "", "OFF", "C", "ON", "ON", "0", "OFF",
-                                                           "ON", "-28", "20", "ON", "150", "1", "14", "15"};
+    static constexpr std::array<std::string_view, 17> list{"",   "",    "",   "OFF", "C",   "ON", "ON", "0", "OFF",
+                                                           "ON", "-28", "20", "ON",  "150", "1",  "14", "15"};
     Rtl::TextFile cfg;
     Rtl::Assign(cfg, name);
     Rtl::RewriteWhole(cfg);
@@ -98,11 +106,27 @@ void ApplyConfigLines(const ConfigLines& lines) {
 }
 
 ConfigLines RunningConfigLines() {
-    return {p[1].str(), p[2].str(), p[3].str(), std::string(OnOff(AutoRecord)), std::string(1, RecordDrive), "",
-            std::string(OnOff(TODflag)), Rtl::Str(Varibl::timezone), "", std::string(OnOff(useVU)),
-            Rtl::Str(DCbiasX - 128), Rtl::Str(IntegLimit), p[13].str(), Auto ? "Auto" : Rtl::Str(ColorLevel),
-            kulrP[1].str(), kulrP[2].str(), kulrP[3].str(), RAparams.str(), DECparams.str(),
-            std::string(OnOff(TrackONOff)), std::string(OnOff(MoonOrObject))};
+    return {p[1].str(),
+            p[2].str(),
+            p[3].str(),
+            std::string(OnOff(AutoRecord)),
+            std::string(1, RecordDrive),
+            "",
+            std::string(OnOff(TODflag)),
+            Rtl::Str(Varibl::timezone),
+            "",
+            std::string(OnOff(useVU)),
+            Rtl::Str(DCbiasX - 128),
+            Rtl::Str(IntegLimit),
+            p[13].str(),
+            Auto ? "Auto" : Rtl::Str(ColorLevel),
+            kulrP[1].str(),
+            kulrP[2].str(),
+            kulrP[3].str(),
+            RAparams.str(),
+            DECparams.str(),
+            std::string(OnOff(TrackONOff)),
+            std::string(OnOff(MoonOrObject))};
 }
 
 void LoadConfigData() {

@@ -6,10 +6,10 @@
 
 #include "astro/RA_DEC.h"
 #include "astro/azel36.h"
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "platform/LineLog.h"
 #include "platform/Rtl.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 
 namespace f {
 

@@ -3,11 +3,11 @@
 // anything else runs.
 #include "state/Varibl.h"
 
-#include "program/f.h"
 #include "platform/Crt.h"
-#include "platform/Speaker.h"
 #include "platform/Dos.h"
 #include "platform/Session.h"
+#include "platform/Speaker.h"
+#include "program/f.h"
 
 namespace Varibl {
 

@@ -17,34 +17,34 @@ using Rtl::PStr;
 
 // ---------------------------------------------------------------- constants and types
 
-constexpr std::int16_t Asize = 4096;                // frame length
-constexpr std::int16_t defaultwindowwidth = 640;    // screen width
+constexpr std::int16_t Asize = 4096;              // frame length
+constexpr std::int16_t defaultwindowwidth = 640;  // screen width
 constexpr std::int16_t defaultwindowdepth = 340;
-constexpr std::int16_t defaultmenuwindowdepth = 80; // height of the top panel
-constexpr std::int16_t defaultlowwindowdepth = 10;  // scroll step in rows
+constexpr std::int16_t defaultmenuwindowdepth = 80;  // height of the top panel
+constexpr std::int16_t defaultlowwindowdepth = 10;   // scroll step in rows
 
-using Xary = std::array<double, 4097>;        // [0..4096]
-using List = std::array<std::int16_t, 1561>;  // [0..1560]
+using Xary = std::array<double, 4097>;            // [0..4096]
+using List = std::array<std::int16_t, 1561>;      // [0..1560]
 using XSample = std::array<std::uint8_t, 16385>;  // [0..16384]
 
 // [1..12]; element 0 unused.
-inline constexpr std::array<std::string_view, 13> monthlist{
-    "", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+inline constexpr std::array<std::string_view, 13> monthlist{"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The state with its start values, those it has before initializeVaribles
 // runs; one struct, so that one assignment puts them all back.
 struct State {
     // ---- transform
-    Xary X{};                       // the frame: samples, then spectrum
+    Xary X{};  // the frame: samples, then spectrum
     std::int16_t TotalSamples = 4096;
     float Period = 0.5f;            // bins per hertz
     std::int16_t WindowFilter = 0;  // 0 none, 1 Parzen, 2 Hamming, 3 cosine
 
     // ---- capture
-    double MinInPeak = 0, MaxInPeak = 0;  // frame minimum, maximum
-    std::int16_t DCbiasX = 128;           // bias subtracted from samples
-    std::int16_t InputOffset = 0;         // half of the DMA ring to process (0 or 4096)
-    std::int16_t CPUpercent = 0;          // processor load of the last pass
+    double MinInPeak = 0, MaxInPeak = 0;                             // frame minimum, maximum
+    std::int16_t DCbiasX = 128;                                      // bias subtracted from samples
+    std::int16_t InputOffset = 0;                                    // half of the DMA ring to process (0 or 4096)
+    std::int16_t CPUpercent = 0;                                     // processor load of the last pass
     std::uint16_t HourA = 0, MinuteA = 0, SecondA = 0, Sec100A = 0;  // time of day, local
 
     // ---- band, colour, peak
@@ -52,20 +52,20 @@ struct State {
     std::int16_t MinFreq = 250, MaxFreq = 1550;  // band edges, hertz
     std::int16_t MinZ = 125, MaxZ = 775;         // first and last displayed bin
     std::int16_t Ztotal = 651;
-    float XStep = 640.0f / 651.0f;               // pixels per bin
-    bool Auto = false;                           // auto colour
-    std::int16_t ColorLevel = 150;               // manual gain
+    float XStep = 640.0f / 651.0f;  // pixels per bin
+    bool Auto = false;              // auto colour
+    std::int16_t ColorLevel = 150;  // manual gain
     std::array<std::int16_t, 16> Colors{0, 8, 1, 9, 3, 11, 7, 6, 5, 13, 2, 10, 12, 4, 14, 15};
     std::int16_t IntegLimit = 20;  // the configuration file's default until it is read
     std::int16_t IntegCnt = 0;
-    List FFTcum{};                 // auto-colour sums
-    std::int16_t Z = 0;            // bin being processed
-    double Mag = 0;                // its display magnitude
-    double Max = 0;                // largest magnitude of the line
-    std::int16_t Zmax = 0;         // bin of the peak, then its frequency in hertz
-    PStr<40> StringZ;              // peak frequency text
-    PStr<5> StringSN;              // S/N text
-    double SN = 0, MaxSn = 0;      // S/N of the line, its maximum
+    List FFTcum{};                           // auto-colour sums
+    std::int16_t Z = 0;                      // bin being processed
+    double Mag = 0;                          // its display magnitude
+    double Max = 0;                          // largest magnitude of the line
+    std::int16_t Zmax = 0;                   // bin of the peak, then its frequency in hertz
+    PStr<40> StringZ;                        // peak frequency text
+    PStr<5> StringSN;                        // S/N text
+    double SN = 0, MaxSn = 0;                // S/N of the line, its maximum
     std::array<std::int16_t, 271> SNbins{};  // S/N per waterfall row [0..270]
 
     // ---- pages and geometry
@@ -77,19 +77,19 @@ struct State {
     bool ItsScrolling = false;  // the display has scrolled
 
     // ---- gate, band lines, S/N modes
-    bool DelayGateOpen = true;              // synchronous gate open
-    std::int16_t openval = 0, closeval = 0; // gate active when both > 0
-    bool bndlimit = false;                  // band-limit lines shown
-    std::int16_t fq = 250, fqoffset = 1550; // band-limit lines, hertz
-    bool average = false, peak = false;     // S/N display modes
+    bool DelayGateOpen = true;               // synchronous gate open
+    std::int16_t openval = 0, closeval = 0;  // gate active when both > 0
+    bool bndlimit = false;                   // band-limit lines shown
+    std::int16_t fq = 250, fqoffset = 1550;  // band-limit lines, hertz
+    bool average = false, peak = false;      // S/N display modes
     std::int16_t oldval = 0;
     bool HistoryMode = true;  // S/N history trace: the configuration file's default until it is read
 
     // ---- meters, clock, Az/El
-    bool useVU = false;       // level meter shown
-    bool lvlHistory = true;   // level-meter history
-    bool TODflag = false;     // clock shown
-    bool AzElFlag = false;    // Az/El display
+    bool useVU = false;      // level meter shown
+    bool lvlHistory = true;  // level-meter history
+    bool TODflag = false;    // clock shown
+    bool AzElFlag = false;   // Az/El display
     std::int16_t AzElStep = 0;
     bool NewTimeWritten = false;
     std::int16_t timezone = 0;  // hours from local time to UTC
@@ -109,12 +109,12 @@ struct State {
     PStr<15> DECparams;   // object's declination, decimal degrees
 
     // ---- commands and pointer
-    bool leaveprgm = false;        // leave the run loop
-    std::uint16_t MouseFlg = 0;    // pending panel command
+    bool leaveprgm = false;                  // leave the run loop
+    std::uint16_t MouseFlg = 0;              // pending panel command
     bool leftbut = false, rightbut = false;  // button state in the waterfall
-    bool cal = false;              // calibration tone on
+    bool cal = false;                        // calibration tone on
     bool ConfigSetupPerformed = false;
-    bool YesMouse = false;         // a usable mouse exists
+    bool YesMouse = false;  // a usable mouse exists
 
     // ---- store, recording, playback
     bool LTS = false, LTSpass1 = false;  // long-term store
@@ -123,17 +123,17 @@ struct State {
     char RecordDrive = 'C';
     bool CircleAroundOnce = false;
     std::int32_t SoundFileLimit = 1110016;
-    bool SaveWAV = false;   // pending selection export
-    bool WasInFM = false;   // a selection box was drawn
-    bool GIFmode = false;   // playback in progress
-    std::int32_t WAVstart = 0, WAVend = 0;  // screen rows of the selection's top and bottom
+    bool SaveWAV = false;                          // pending selection export
+    bool WasInFM = false;                          // a selection box was drawn
+    bool GIFmode = false;                          // playback in progress
+    std::int32_t WAVstart = 0, WAVend = 0;         // screen rows of the selection's top and bottom
     std::array<std::uint8_t, 4096> SoundBuffer{};  // one block on its way to or from a file
-    PStr<12> WavFileName;       // the picture's base name, the export adds ".WAV"
-    bool GifFileSaved = false;  // the last screen save was given a name
+    PStr<12> WavFileName;                          // the picture's base name, the export adds ".WAV"
+    bool GifFileSaved = false;                     // the last screen save was given a name
 
     // ---- configuration texts
-    std::array<PStr<10>, 19> p{};   // [1..18]; element 0 unused
-    std::array<PStr<2>, 4> kulrP{}; // [1..3]; element 0 unused
+    std::array<PStr<10>, 19> p{};                      // [1..18]; element 0 unused
+    std::array<PStr<2>, 4> kulrP{};                    // [1..3]; element 0 unused
     std::int16_t bkulr = 0, datkulr = 0, ltrkulr = 0;  // Az/El panel colours
 };
 inline State state;

@@ -13,9 +13,9 @@
 
 #include "AstroTestUtil.h"
 #include "astro/RA_DEC.h"
-#include "state/Varibl.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -67,14 +67,14 @@ struct Sky {
 // Expected values from the spherical triangle solved with atan2.
 TEST(RA_DEC, AzimuthByQuadrantOfTheHourAngle) {
     for (const Sky c : {
-             Sky{0, 40, 10, 180, 60},        // on the meridian south of the zenith
-             Sky{0, -30, -60, 180, 60},      // the same, southern sky
-             Sky{180.5, 40, 60, 0, 10},      // just past the lower meridian: just east of north
-             Sky{179.5, 40, 60, 359.746, 10}, // just before it: just west of north, unrounded
-             Sky{90, 0, 0, 270, 0},          // six hours west on the equator
-             Sky{270, 0, 0, 90, 0},          // six hours east
-             Sky{30, 52, 20, 227.488, 50},   // afternoon: south-west, unrounded
-             Sky{330, 52, 20, 133, 50},      // morning: south-east, rounded (132.51)
+             Sky{0, 40, 10, 180, 60},          // on the meridian south of the zenith
+             Sky{0, -30, -60, 180, 60},        // the same, southern sky
+             Sky{180.5, 40, 60, 0, 10},        // just past the lower meridian: just east of north
+             Sky{179.5, 40, 60, 359.746, 10},  // just before it: just west of north, unrounded
+             Sky{90, 0, 0, 270, 0},            // six hours west on the equator
+             Sky{270, 0, 0, 90, 0},            // six hours east
+             Sky{30, 52, 20, 227.488, 50},     // afternoon: south-west, unrounded
+             Sky{330, 52, 20, 133, 50},        // morning: south-east, rounded (132.51)
          }) {
         RA_DEC::SatPosRec position;
         position.SSPLat = c.dec;
@@ -89,7 +89,8 @@ TEST(RA_DEC, AzimuthByQuadrantOfTheHourAngle) {
 }
 
 TEST(RA_DEC, ZenithAndPolesGiveNumbers) {
-    for (const Sky c : {Sky{0, 35, 35, 180, 90}, Sky{0, 0, 90, 0, 0}, Sky{123, -70, -90, 0, 70}, Sky{0, 90, 45, 0, 45}}) {
+    for (const Sky c :
+         {Sky{0, 35, 35, 180, 90}, Sky{0, 0, 90, 0, 0}, Sky{123, -70, -90, 0, 70}, Sky{0, 90, 45, 0, 45}}) {
         RA_DEC::SatPosRec position;
         position.SSPLat = c.dec;
         position.SSPLon = 0;
@@ -183,11 +184,11 @@ TEST_F(ObjectPanel, MatchesAnIndependentEphemerisToTheWholeDegree) {
         int offset = 0;  // the station's clock offset: the PC clock reads UT less it
     };
     const std::vector<Case> cases = {
-        {{2026, 12, 22, 12, 0, 0}, 41.52, 88.5, 5.5755, 22.0145},      // Taurus A
-        {{2026, 12, 22, 3, 30, 0}, 41.52, 88.5, 19.9912, 40.7339},     // Cygnus A
-        {{2010, 6, 1, 22, 15, 0}, -33.87, -151.21, 13.4249, -43.0191}, // Centaurus A
-        {{1999, 2, 14, 8, 0, 0}, 52.81, -6.4, 23.3891, 58.8117},       // Cassiopeia A
-        {{2031, 9, 9, 17, 45, 30}, 18.34, 66.75, 12.5137, 12.3911},    // Virgo A
+        {{2026, 12, 22, 12, 0, 0}, 41.52, 88.5, 5.5755, 22.0145},       // Taurus A
+        {{2026, 12, 22, 3, 30, 0}, 41.52, 88.5, 19.9912, 40.7339},      // Cygnus A
+        {{2010, 6, 1, 22, 15, 0}, -33.87, -151.21, 13.4249, -43.0191},  // Centaurus A
+        {{1999, 2, 14, 8, 0, 0}, 52.81, -6.4, 23.3891, 58.8117},        // Cassiopeia A
+        {{2031, 9, 9, 17, 45, 30}, 18.34, 66.75, 12.5137, 12.3911},     // Virgo A
         // The offset applied as the Moon applies it, not the PC clock taken as UT.
         {{2026, 12, 22, 20, 0, 0}, 41.52, 88.5, 23.3891, 58.8117, 5},  // Cassiopeia A
         {{2026, 12, 22, 2, 0, 0}, 41.52, 88.5, 5.5755, 22.0145, -3},   // Taurus A

@@ -7,17 +7,17 @@
 
 #include <cmath>
 #include <sstream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AstroTestUtil.h"
+#include "astro/RA_DEC.h"
 #include "astro/azel36.h"
 #include "astro/mylatlon.h"
-#include "astro/RA_DEC.h"
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "platform/Graph.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 #include "support/PngRead.h"
 #include "support/ProgramState.h"
 

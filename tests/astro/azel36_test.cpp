@@ -84,8 +84,8 @@ TEST_F(MoonText, RefractionTermOnlyFromTheHorizonToSixteenDegrees) {
     struct Case {
         double el_deg, term;
     };
-    for (const Case c : {Case{0, 0.0098355}, Case{10, 0.0015443}, Case{15.99, 0.0009704}, Case{16.01, 0},
-                         Case{40, 0}, Case{-0.01, 0}, Case{-20, 0}})
+    for (const Case c : {Case{0, 0.0098355}, Case{10, 0.0015443}, Case{15.99, 0.0009704}, Case{16.01, 0}, Case{40, 0},
+                         Case{-0.01, 0}, Case{-20, 0}})
         EXPECT_NEAR(RefractionTerm(c.el_deg * kDeg), c.term, 2e-6) << c.el_deg;
 }
 
@@ -130,8 +130,9 @@ TEST_F(MoonSteps, TheUtDateChangesAtUtMidnightInBothDirections) {
         std::int16_t timezone;
         std::int16_t ay1, am1, ad1, passed_time;
     };
-    for (const Case c : {Case{{2026, 12, 31, 20, 5}, 6, 2027, 1, 1, 205}, Case{{2027, 1, 1, 1, 10}, -3, 2026, 12, 31, 2210},
-                         Case{{2026, 6, 10, 23, 59}, 0, 2026, 6, 10, 2359}}) {
+    for (const Case c :
+         {Case{{2026, 12, 31, 20, 5}, 6, 2027, 1, 1, 205}, Case{{2027, 1, 1, 1, 10}, -3, 2026, 12, 31, 2210},
+          Case{{2026, 6, 10, 23, 59}, 0, 2026, 6, 10, 2359}}) {
         astro_test::SetClock(c.local[0], c.local[1], c.local[2], c.local[3], c.local[4], 0);
         Varibl::timezone = c.timezone;
         azel36::timeofday();

@@ -9,8 +9,8 @@
 
 #include "AstroTestUtil.h"
 #include "astro/mylatlon.h"
-#include "state/Varibl.h"
 #include "platform/Graph.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -29,7 +29,7 @@ TEST_F(LocationText, SignsByTheLetterAfterTheFirstSpace) {
         {"33.87 S", "33.87 S", -33.87},
         {"41.52", "41.52", 41.52},  // no letter: north
         {"12.5 X", "12.5 X", 12.5},
-        {"x S", "x S", 0.0},        // no number: 0
+        {"x S", "x S", 0.0},                           // no number: 0
         {"45.123456789 S", "45.1234567", 45.1234567},  // cut to 10: the S is lost
         {"", "", 0.0},
     };
@@ -68,10 +68,10 @@ struct GridCase {
 
 TEST_F(GridSquare, ValidLocatorsGiveTheCornerOrTheCentreAsTexts) {
     const std::vector<GridCase> cases = {
-        {"EN52", "42.50 N", "89.00 W"},     // a square stands for its centre
-        {"EN52UM", "42.50 N", "88.33 W"},   {"AA00AA", "90.00 S", "180.00 W"},
-        {"RR99XX", "89.96 N", "179.92 E"},  {"JO22Q", "52.50 N", "5.00 E"},  // 5 characters: the square's centre too
-        {"EN52UMX", "42.50 N", "88.33 W"},  // the seventh is ignored
+        {"EN52", "42.50 N", "89.00 W"},  // a square stands for its centre
+        {"EN52UM", "42.50 N", "88.33 W"},  {"AA00AA", "90.00 S", "180.00 W"},
+        {"RR99XX", "89.96 N", "179.92 E"}, {"JO22Q", "52.50 N", "5.00 E"},  // 5 characters: the square's centre too
+        {"EN52UMX", "42.50 N", "88.33 W"},                                  // the seventh is ignored
         {"JJ00AA", "0.00 N", "0.00 E"},
     };
     for (const GridCase& c : cases) {
@@ -116,8 +116,8 @@ TEST_F(GridSquare, AcceptedLocatorRedrawsTheThreeLocationFields) {
                 grey += colour == Graph::DarkGray;
                 white += colour == Graph::White;
             }
-        EXPECT_GT(grey, 200) << "field at " << f.x;   // the bar
-        EXPECT_GT(white, 10) << "field at " << f.x;   // its text
+        EXPECT_GT(grey, 200) << "field at " << f.x;  // the bar
+        EXPECT_GT(white, 10) << "field at " << f.x;  // its text
         EXPECT_EQ(grey + white, 61 * 9) << "field at " << f.x;
     }
 }
@@ -153,7 +153,7 @@ TEST_F(ControllerReadout, TurnsTheAzimuthAndScalesTheElevation) {
         mylatlon::WriteMyLatLon(c.az, c.el, Graph::Blue, Graph::Yellow, Graph::White);
         EXPECT_EQ(korvel_test::PixelOnPage(0, 535, 66), Graph::DarkGray);  // the frame
         EXPECT_EQ(korvel_test::PixelOnPage(0, 639, 79), Graph::DarkGray);
-        EXPECT_EQ(korvel_test::PixelOnPage(0, 537, 68), Graph::Blue);      // the background
+        EXPECT_EQ(korvel_test::PixelOnPage(0, 537, 68), Graph::Blue);  // the background
         const std::vector<bool> label = Ink(Graph::White, 536, 551);
         EXPECT_GT(std::count(label.begin(), label.end(), true), 10);  // "Az"
         const std::vector<bool> a = Ink(Graph::Yellow, 552, 604), e = Ink(Graph::Yellow, 605, 638);

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "config/Config.h"
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "platform/Rtl.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 #include "support/CrLfLines.h"
 #include "support/ProgramState.h"
 
@@ -45,8 +45,9 @@ protected:
     }
     // A file of 21 lines with line n (1-based) replaced.
     static std::string With(std::size_t n, const std::string& text) {
-        std::vector<std::string> lines = {"41.52 N", "88.50 W", "EN52", "OFF", "C", "", "OFF", "0", "", "OFF", "-28",
-                                          "20", "ON", "150", "1", "14", "15", "12.5", "-3.25", "OFF", "OFF"};
+        std::vector<std::string> lines = {"41.52 N", "88.50 W", "EN52", "OFF",  "C",     "",    "OFF",
+                                          "0",       "",        "OFF",  "-28",  "20",    "ON",  "150",
+                                          "1",       "14",      "15",   "12.5", "-3.25", "OFF", "OFF"};
         lines[n - 1] = text;
         return Lines(lines);
     }
@@ -193,25 +194,41 @@ TEST_F(ConfigFile, ChecksBeforeSaving) {
         bool passes;
     };
     const Case cases[] = {
-        {1, "41,5 N", Config::FilterCk1, false}, {2, "", Config::FilterCk1, true},
-        {3, "en52", Config::FilterCk2, false},   {3, "", Config::FilterCk2, true},
-        {4, "X", Config::FilterCk3, false},      {9, "ONN", Config::FilterCk3, true},
-        {13, "On", Config::FilterCk3, false},    {5, "", Config::FilterCk4, false},
-        {5, "d", Config::FilterCk4, false},      {5, "D:", Config::FilterCk4, true},
-        {8, "+5", Config::FilterCk5, false},     {8, "", Config::FilterCk5, true},
-        {11, "-", Config::FilterCk6, true},      {11, "129", Config::FilterCk6, false},
-        {11, "-128", Config::FilterCk6, true},   {12, "0", Config::FilterCk7, false},
-        {12, "999", Config::FilterCk7, true},    {12, "1000", Config::FilterCk7, false},
-        {14, "16", Config::FilterCk9, false},    {16, "-1", Config::FilterCk9, false},
+        {1, "41,5 N", Config::FilterCk1, false},
+        {2, "", Config::FilterCk1, true},
+        {3, "en52", Config::FilterCk2, false},
+        {3, "", Config::FilterCk2, true},
+        {4, "X", Config::FilterCk3, false},
+        {9, "ONN", Config::FilterCk3, true},
+        {13, "On", Config::FilterCk3, false},
+        {5, "", Config::FilterCk4, false},
+        {5, "d", Config::FilterCk4, false},
+        {5, "D:", Config::FilterCk4, true},
+        {8, "+5", Config::FilterCk5, false},
+        {8, "", Config::FilterCk5, true},
+        {11, "-", Config::FilterCk6, true},
+        {11, "129", Config::FilterCk6, false},
+        {11, "-128", Config::FilterCk6, true},
+        {12, "0", Config::FilterCk7, false},
+        {12, "999", Config::FilterCk7, true},
+        {12, "1000", Config::FilterCk7, false},
+        {14, "16", Config::FilterCk9, false},
+        {16, "-1", Config::FilterCk9, false},
         {15, "", Config::FilterCk9, true},
         // A position the Moon's routines read as 0 degrees north fails; its plain form passes.
-        {1, "41.52N", Config::FilterCk1, false}, {1, " 41.52 N", Config::FilterCk1, false},
-        {1, "41.52 W", Config::FilterCk1, false}, {1, "41.52", Config::FilterCk1, true},
-        {1, "33.87 S", Config::FilterCk1, true}, {2, "151.21 E", Config::FilterCk1, true},
-        {2, "88.50 N", Config::FilterCk1, false}, {2, "88.50 WW", Config::FilterCk1, false},
+        {1, "41.52N", Config::FilterCk1, false},
+        {1, " 41.52 N", Config::FilterCk1, false},
+        {1, "41.52 W", Config::FilterCk1, false},
+        {1, "41.52", Config::FilterCk1, true},
+        {1, "33.87 S", Config::FilterCk1, true},
+        {2, "151.21 E", Config::FilterCk1, true},
+        {2, "88.50 N", Config::FilterCk1, false},
+        {2, "88.50 WW", Config::FilterCk1, false},
         // Letters are no number 0.
-        {11, "ABC", Config::FilterCk6, false}, {11, "-28X", Config::FilterCk6, false},
-        {12, "ABC", Config::FilterCk7, false}, {12, "2O", Config::FilterCk7, false},
+        {11, "ABC", Config::FilterCk6, false},
+        {11, "-28X", Config::FilterCk6, false},
+        {12, "ABC", Config::FilterCk7, false},
+        {12, "2O", Config::FilterCk7, false},
     };
     for (const Case& c : cases) {
         good();

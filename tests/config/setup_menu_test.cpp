@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "config/Config.h"
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "platform/Graph.h"
 #include "pointer/Mouse.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 #include "support/CrLfLines.h"
 #include "support/PngRead.h"
 #include "support/ProgramState.h"
@@ -33,7 +33,9 @@ std::string Repeat(const std::string& event, int n) {
 // Keys and clicks due at the same moment: the menu sees the click first.
 const std::string kTab = "key Tab\nwait 0.02\n";
 const std::string kBackTab = "key Shift-Tab\nwait 0.02\n";
-std::string Click(int x, int y) { return "click left " + std::to_string(x) + " " + std::to_string(y) + "\nwait 0.05\n"; }
+std::string Click(int x, int y) {
+    return "click left " + std::to_string(x) + " " + std::to_string(y) + "\nwait 0.05\n";
+}
 
 class SetupMenu : public GraphicsProgramTest {
 protected:
@@ -73,7 +75,8 @@ TEST_F(SetupMenu, TabAndShiftTabReachTheValueWindow) {
     // 13 Tabs from field 1 reach the RA window, one more is field 1 again;
     // Shift-Tab from 1 is the window, from the window field 13.
     // "ONX" fails its check: after the warning the menu is back in field 13.
-    Menu(Repeat(kTab, 13) + "type 7\n" + kTab + kBackTab + "type 8\n" + kBackTab + "type X\nkey Enter\nkey y\n"
+    Menu(Repeat(kTab, 13) + "type 7\n" + kTab + kBackTab + "type 8\n" + kBackTab +
+         "type X\nkey Enter\nkey y\n"
          "key y\nkey Backspace\nkey Enter\nkey y\n");
     EXPECT_EQ(Line(18), "12.578");
     EXPECT_EQ(Line(13), "ON");
@@ -110,9 +113,11 @@ TEST_F(SetupMenu, GridSquareConvertsOnlyAfterAChange) {
     Menu("type x\nkey Backspace\n" + Repeat(kTab, 3) + "key Enter\nkey y\n");
     EXPECT_EQ(Line(1), "42.50 N");
     EXPECT_EQ(Line(2), "89.00 W");
-    Menu("key Shift-Tab\nkey Shift-Tab\nkey Shift-Tab\nkey Shift-Tab\nkey Shift-Tab\nkey Shift-Tab\nkey Shift-Tab\n"
-         "key Shift-Tab\nkey Shift-Tab\nkey Shift-Tab\nkey Shift-Tab\nkey Shift-Tab\n"  // to field 3
-         "type UM\n" + kTab + "key Enter\nkey y\n");
+    Menu(
+        "key Shift-Tab\nkey Shift-Tab\nkey Shift-Tab\nkey Shift-Tab\nkey Shift-Tab\nkey Shift-Tab\nkey Shift-Tab\n"
+        "key Shift-Tab\nkey Shift-Tab\nkey Shift-Tab\nkey Shift-Tab\nkey Shift-Tab\n"  // to field 3
+        "type UM\n" +
+        kTab + "key Enter\nkey y\n");
     EXPECT_EQ(Line(3), "EN52UM");
     EXPECT_EQ(Line(2), "88.33 W");
 }
@@ -151,7 +156,8 @@ TEST_F(SetupMenu, NoPutsTheColoursAndIntegrationBack) {
 // A failed check writes nothing: the warning names the field and the menu
 // goes back to it; the value corrected, the save goes through.
 TEST_F(SetupMenu, FailedCheckNamesTheFieldAndGoesBackToIt) {
-    Menu(Repeat(kTab, 3) + "type X\nkey Enter\nwait 0.1\nkey y\nwait 0.1\nsnapshot warning.png\nkey n\nwait 0.1\n"
+    Menu(Repeat(kTab, 3) +
+         "type X\nkey Enter\nwait 0.1\nkey y\nwait 0.1\nsnapshot warning.png\nkey n\nwait 0.1\n"
          "snapshot back.png\nkey Backspace\nkey Enter\nkey y\n");
     const korvel_test::Picture warning = Shot("warning.png"), back = Shot("back.png");
     EXPECT_EQ(warning.At(290, 300), Graph::Red);

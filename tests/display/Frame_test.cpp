@@ -9,11 +9,11 @@
 
 #include "display/Frame.h"
 #include "display/ScrnUn.h"
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "platform/Graph.h"
 #include "platform/machine/Script.h"
 #include "pointer/Mouse.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -42,9 +42,12 @@ protected:
     static void PaintPattern() {
         Graph::SetViewPort(0, 0, 639, 349, true);
         for (std::int16_t y = 0; y <= 349; ++y)
-            for (std::int16_t x = 0; x <= 639; ++x) Graph::PutPixel(x, y, static_cast<std::uint16_t>((x * 7 + y * 3) % 16));
+            for (std::int16_t x = 0; x <= 639; ++x)
+                Graph::PutPixel(x, y, static_cast<std::uint16_t>((x * 7 + y * 3) % 16));
     }
-    static std::string Move(int x, int y) { return "wait 0.02\nmove " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+    static std::string Move(int x, int y) {
+        return "wait 0.02\nmove " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    }
 };
 
 TEST_F(Box, FivePixelsDrawNothingSixDraw) {

@@ -11,12 +11,12 @@
 
 #include "display/MenuSt.h"
 #include "engine/FFTUn.h"
-#include "state/Varibl.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
-#include "platform/machine/ToneLog.h"
 #include "platform/graph/Screen.h"
+#include "platform/machine/ToneLog.h"
 #include "pointer/Mouse.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -205,8 +205,7 @@ TEST_F(RunScreen, AutoButtonBarMarksManualColour) {
         Varibl::Auto = automatic;
         MenuSt::PlotScale();
         const Pixels page = Snap(0);
-        for (int x = 76; x <= 82; ++x)
-            EXPECT_EQ(At(page, x, 37), automatic ? Graph::LightGray : Graph::Black) << x;
+        for (int x = 76; x <= 82; ++x) EXPECT_EQ(At(page, x, 37), automatic ? Graph::LightGray : Graph::Black) << x;
         // The white box around the level value.
         EXPECT_EQ(At(page, 45, 32), Graph::White);
         EXPECT_EQ(At(page, 60, 53), Graph::White);
@@ -237,24 +236,70 @@ TEST_F(RunScreen, ScaleLabelsAndTicks) {
     };
     const float narrow_step = 640.0f / 651.0f, wide_step = 640.0f / 1281.0f;
     std::vector<Case> cases = {
-        {"narrow", false, 125, 775, narrow_step,
-         {{"0.3", 25}, {"0.4", 74}, {"0.5", 123}, {"0.6", 172}, {"0.7", 221}, {"0.8", 270}, {"0.9", 320},
-          {"1.0", 369}, {"1.1", 418}, {"1.2", 467}, {"1.3", 516}, {"1.4", 565}, {"1.5", 614}},
+        {"narrow",
+         false,
+         125,
+         775,
+         narrow_step,
+         {{"0.3", 25},
+          {"0.4", 74},
+          {"0.5", 123},
+          {"0.6", 172},
+          {"0.7", 221},
+          {"0.8", 270},
+          {"0.9", 320},
+          {"1.0", 369},
+          {"1.1", 418},
+          {"1.2", 467},
+          {"1.3", 516},
+          {"1.4", 565},
+          {"1.5", 614}},
          {25, 74, 123, 172, 221, 270, 320, 369, 418, 467, 516, 565, 614},
          {6, 16}},
         // 300 Hz falls on X 10: ticks but no label; of the two ticks before
         // it only the one at 1 is on the screen. 1.6 and 1.7 lie off the right edge.
-        {"narrow, first column 10", false, 140, 775, narrow_step,
-         {{"0.4", 59}, {"0.5", 108}, {"0.6", 157}, {"0.7", 206}, {"0.8", 256}, {"0.9", 305}, {"1.0", 354},
-          {"1.1", 403}, {"1.2", 452}, {"1.3", 501}, {"1.4", 551}, {"1.5", 600}, {"1.6", 649}, {"1.7", 698}},
+        {"narrow, first column 10",
+         false,
+         140,
+         775,
+         narrow_step,
+         {{"0.4", 59},
+          {"0.5", 108},
+          {"0.6", 157},
+          {"0.7", 206},
+          {"0.8", 256},
+          {"0.9", 305},
+          {"1.0", 354},
+          {"1.1", 403},
+          {"1.2", 452},
+          {"1.3", 501},
+          {"1.4", 551},
+          {"1.5", 600},
+          {"1.6", 649},
+          {"1.7", 698}},
          {10, 59, 108, 157, 206, 256, 305, 354, 403, 452, 501, 551, 600},
          {1}},
         // Every 200 Hz labelled, ending at 2.7.
-        {"wide", true, 95, 1375, wide_step,
-         {{"0.3", 27}, {"0.5", 77}, {"0.7", 127}, {"0.9", 177}, {"1.1", 227}, {"1.3", 277}, {"1.5", 327},
-          {"1.7", 377}, {"1.9", 427}, {"2.1", 477}, {"2.3", 527}, {"2.5", 577}, {"2.7", 627}},
-         {2, 27, 52, 77, 102, 127, 152, 177, 202, 227, 252, 277, 302, 327, 352, 377, 402, 427, 452, 477, 502, 527,
-          552, 577, 602, 627},
+        {"wide",
+         true,
+         95,
+         1375,
+         wide_step,
+         {{"0.3", 27},
+          {"0.5", 77},
+          {"0.7", 127},
+          {"0.9", 177},
+          {"1.1", 227},
+          {"1.3", 277},
+          {"1.5", 327},
+          {"1.7", 377},
+          {"1.9", 427},
+          {"2.1", 477},
+          {"2.3", 527},
+          {"2.5", 577},
+          {"2.7", 627}},
+         {2,   27,  52,  77,  102, 127, 152, 177, 202, 227, 252, 277, 302,
+          327, 352, 377, 402, 427, 452, 477, 502, 527, 552, 577, 602, 627},
          {}},
     };
     // A compressed wide scale that reaches past 2.7 kHz on the screen: the
@@ -302,7 +347,8 @@ TEST_F(RunScreen, ScaleLabelsAndTicks) {
         }
         std::vector<int> want_all = c.extra_minors;
         for (int X : c.majors) {
-            std::vector<int> cols = c.wide ? std::vector<int>{X + 1, X + 13} : std::vector<int>{X + 1, X + 11, X + 21, X + 31, X + 41};
+            std::vector<int> cols =
+                c.wide ? std::vector<int>{X + 1, X + 13} : std::vector<int>{X + 1, X + 11, X + 21, X + 31, X + 41};
             for (int col : cols)
                 if (col < 640) want_all.push_back(col);
         }
@@ -529,7 +575,8 @@ TEST_F(RunScreen, MeterNumbersAndTheEmptyLeftBarOfAFlatBlock) {
         double a, b;
         const char *a_text, *b_text;
     };
-    for (const Numbers& n : {Numbers{0, 0, "  0", "  0"}, Numbers{37, -128, " 37", "-128"}, Numbers{-3, 5, "  0", "  0"}}) {
+    for (const Numbers& n :
+         {Numbers{0, 0, "  0", "  0"}, Numbers{37, -128, " 37", "-128"}, Numbers{-3, 5, "  0", "  0"}}) {
         Graph::ClearDevice();
         MenuSt::VUMeter(n.a, n.b);
         const Pixels shown = Snap(0);
@@ -733,8 +780,9 @@ TEST_F(RunScreen, AzElPanelOnBothPagesOnlyWhileTracking) {
             // The shown page is still the one drawn on.
             Graph::SetViewPort(0, 0, 639, 349, true);
             Graph::PutPixel(300, 200, Graph::Magenta);
-            EXPECT_EQ(At(Snap(static_cast<std::uint16_t>(Varibl::view), static_cast<std::uint16_t>(Varibl::view)), 300, 200),
-                      Graph::Magenta);
+            EXPECT_EQ(
+                At(Snap(static_cast<std::uint16_t>(Varibl::view), static_cast<std::uint16_t>(Varibl::view)), 300, 200),
+                Graph::Magenta);
             EXPECT_EQ(Varibl::page0, page0);
         }
     }

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "display/ScrnUn.h"
-#include "state/Varibl.h"
 #include "measure/dbscale.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "platform/machine/Script.h"
 #include "pointer/Mouse.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HitRow{"F6", 364, 380, 10, 21, 64, 363, 10}, HitRow{"Exit", 413, 450, 49, 60, 128, 451, 60},
                       HitRow{"F8", 462, 478, 10, 21, 8192, 479, 10}, HitRow{"SN", 553, 568, 50, 61, 256, 569, 61},
                       HitRow{"LevelUp", 86, 97, 32, 42, 512, 90, 43}, HitRow{"LevelDown", 86, 97, 44, 54, 1024, 98, 54},
-                      HitRow{"Auto", 74, 85, 32, 53, 2048, 80, 31}, HitRow{"Unused4097", 119, 135, 50, 61, 4097, 119, 49}),
+                      HitRow{"Auto", 74, 85, 32, 53, 2048, 80, 31},
+                      HitRow{"Unused4097", 119, 135, 50, 61, 4097, 119, 49}),
     [](const auto& info) { return std::string(info.param.element); });
 
 TEST(HitMapF7, LeftButtonUpRightButtonDown) {
@@ -76,7 +77,8 @@ TEST(HitMapF7, LeftButtonUpRightButtonDown) {
 
 TEST(HitMapElsewhere, NoCode) {
     korvel_test::ResetProgramState();
-    for (auto [x, y] : {std::pair{300, 0}, std::pair{639, 79}, std::pair{60, 70}, std::pair{500, 40}, std::pair{150, 30}})
+    for (auto [x, y] :
+         {std::pair{300, 0}, std::pair{639, 79}, std::pair{60, 70}, std::pair{500, 40}, std::pair{150, 30}})
         EXPECT_EQ(CodeAt(x, y), 0) << x << "," << y;
 }
 
@@ -200,16 +202,15 @@ TEST_P(SaveRequest, OnlyF2OrTheF2ButtonConfirmsAndOnlyWhileRecording) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, SaveRequest,
-    ::testing::Values(SaveAnswer{"F2Key", "key F2", true, true},
-                      SaveAnswer{"F2Button", "click left 176 15", true, true},
-                      SaveAnswer{"F2ButtonCorner", "click left 184 21", true, true},
-                      SaveAnswer{"BesideF2Button", "click left 185 15", true, false},
-                      SaveAnswer{"OtherKey", "key x", true, false},
-                      SaveAnswer{"OtherExtendedKey", "key F3", true, false},
-                      SaveAnswer{"F2WithoutRecording", "key F2", false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, SaveRequest,
+                         ::testing::Values(SaveAnswer{"F2Key", "key F2", true, true},
+                                           SaveAnswer{"F2Button", "click left 176 15", true, true},
+                                           SaveAnswer{"F2ButtonCorner", "click left 184 21", true, true},
+                                           SaveAnswer{"BesideF2Button", "click left 185 15", true, false},
+                                           SaveAnswer{"OtherKey", "key x", true, false},
+                                           SaveAnswer{"OtherExtendedKey", "key F3", true, false},
+                                           SaveAnswer{"F2WithoutRecording", "key F2", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Keycombo, WhileAskingThePointerStaysInTheHeaderBand) {
     RunStarted([&] {

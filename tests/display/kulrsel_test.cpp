@@ -10,13 +10,13 @@
 
 #include "display/MenuSt.h"
 #include "display/kulrsel.h"
-#include "state/Varibl.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "platform/graph/Screen.h"
 #include "platform/machine/Script.h"
 #include "pointer/Mouse.h"
+#include "state/Varibl.h"
 #include "support/PngRead.h"
 #include "support/ProgramState.h"
 
@@ -156,12 +156,12 @@ TEST_P(Pick, ColoursTheChosenField) {
     EXPECT_EQ(LitItems(s), "") << "the list ends all black";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Squares, Pick,
-    ::testing::Values(PickCase{"FirstColumnOfTheStrip", 1, 320, 0}, PickCase{"X334IsColour0", 1, 334, 0},
-                      PickCase{"X335IsColour1", 1, 335, 1}, PickCase{"X559IsColour15", 2, 559, 15},
-                      PickCase{"MiddleOfTheStrip", 3, 420, 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Squares, Pick,
+                         ::testing::Values(PickCase{"FirstColumnOfTheStrip", 1, 320, 0},
+                                           PickCase{"X334IsColour0", 1, 334, 0}, PickCase{"X335IsColour1", 1, 335, 1},
+                                           PickCase{"X559IsColour15", 2, 559, 15},
+                                           PickCase{"MiddleOfTheStrip", 3, 420, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The colours picked are the run screen's: its Az/El panel is drawn in them.
 TEST_F(ColourPanel, TheRunScreensPanelTakesThePickedColours) {
@@ -238,14 +238,15 @@ TEST_P(KeyChoice, MovesTheHighlight) {
     EXPECT_EQ(LitItems(Screen()), std::string(1, static_cast<char>('0' + c.tn)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyChoice,
-    ::testing::Values(KeysCase{"EnterAtOnceTakesBackground", "", 1}, KeysCase{"UpFromBackgroundWrapsToDone", "key Up\n", 4},
-                      KeysCase{"DownFourTimesWrapsToBackground", "key Down\nkey Down\nkey Down\nkey Down\n", 1},
-                      KeysCase{"DownThenUp", "key Down\nkey Down\nkey Up\n", 2},
-                      KeysCase{"LettersHAndP", "type P\ntype P\ntype P\ntype H\n", 3},
-                      KeysCase{"OtherKeysLeaveIt", "key Down\ntype x\nkey Left\n", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyChoice,
+                         ::testing::Values(KeysCase{"EnterAtOnceTakesBackground", "", 1},
+                                           KeysCase{"UpFromBackgroundWrapsToDone", "key Up\n", 4},
+                                           KeysCase{"DownFourTimesWrapsToBackground",
+                                                    "key Down\nkey Down\nkey Down\nkey Down\n", 1},
+                                           KeysCase{"DownThenUp", "key Down\nkey Down\nkey Up\n", 2},
+                                           KeysCase{"LettersHAndP", "type P\ntype P\ntype P\ntype H\n", 3},
+                                           KeysCase{"OtherKeysLeaveIt", "key Down\ntype x\nkey Left\n", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Done as the first choice by keys ends at once: no click is waited for,
 // Done shows yellow for a second, then the list is black again.
@@ -341,8 +342,8 @@ TEST_F(ColourPanel, HelpInTheFirstChoiceDrawsCustGreyWhenNotPressed) {
 // and while colours are picked.
 TEST_F(ColourPanel, HelpWithoutAFileChangesNothing) {
     Rtl::SetParams("C:\\NOWHERE\\KORVEL.EXE", {});  // no copy beside the program either
-    const std::string unchanged = "wait 0.2\n" + SnapshotLine("before.png") + Click(497, 258) + "wait 0.2\n" +
-                                  SnapshotLine("after.png");
+    const std::string unchanged =
+        "wait 0.2\n" + SnapshotLine("before.png") + Click(497, 258) + "wait 0.2\n" + SnapshotLine("after.png");
     Customize(Click(497, 258) + ClickItem(3) + unchanged + Click(320 + 15 * 5, kStripY) + ClickItem(4));
     EXPECT_EQ(ltrkulr, 5);
     EXPECT_EQ(Shot("before.png").pixels, Shot("after.png").pixels);

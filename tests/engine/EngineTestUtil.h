@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "engine/FFTUn.h"
-#include "state/Varibl.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 
 namespace engine_test {
@@ -57,7 +57,9 @@ protected:
     static void FillRow(std::uint16_t colour) {
         for (std::int16_t x = 0; x < 640; ++x) Graph::PutPixel(x, Varibl::LineCnt, colour);
     }
-    static std::uint16_t Pixel(int column) { return Graph::GetPixel(static_cast<std::int16_t>(column), Varibl::LineCnt); }
+    static std::uint16_t Pixel(int column) {
+        return Graph::GetPixel(static_cast<std::int16_t>(column), Varibl::LineCnt);
+    }
     static int ColumnsNot(std::uint16_t colour) {
         int count = 0;
         for (int x = 0; x < 640; ++x) count += Pixel(x) != colour;

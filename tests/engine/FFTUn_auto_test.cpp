@@ -34,10 +34,10 @@ protected:
 TEST_F(AutoColour, SumsAddRoundedDeviationsFromTheMedian) {
     IntegLimit = 2;
     for (int z = MinZ; z <= MaxZ; ++z) SetBin(z, 0.5);  // magnitude 50 in auto colour
-    SetBin(300, 0.5703125);                            // 57.03: 7 above
-    SetBin(301, 0.4296875);                            // 42.97: 7 below
-    SetBin(303, 0.55);                                 // 55
-    SetBin(304, 400);                                  // 40000: capped at 3600
+    SetBin(300, 0.5703125);                             // 57.03: 7 above
+    SetBin(301, 0.4296875);                             // 42.97: 7 below
+    SetBin(303, 0.55);                                  // 55
+    SetBin(304, 400);                                   // 40000: capped at 3600
     FFTUn::PlotAutoColorSpec();
     EXPECT_EQ(FFTUn::MedianMag, 50);
     EXPECT_EQ(FFTcum[300], 4);  // 3.5 rounds to 4
@@ -80,9 +80,9 @@ TEST_F(AutoColour, ThresholdsArePercentilesOfTheSums) {
         std::int16_t sum;
         int slot;  // -1: draws nothing
     };
-    for (const Band& b : {Band{0, 0}, Band{80, 0}, Band{81, -1}, Band{82, 1}, Band{162, 1}, Band{163, 2},
-                          Band{325, 2}, Band{326, 3}, Band{630, 3}, Band{631, 4}, Band{640, 4}, Band{641, 5},
-                          Band{645, 5}, Band{646, 15}, Band{647, 15}, Band{648, 14}, Band{650, 14}}) {
+    for (const Band& b : {Band{0, 0}, Band{80, 0}, Band{81, -1}, Band{82, 1}, Band{162, 1}, Band{163, 2}, Band{325, 2},
+                          Band{326, 3}, Band{630, 3}, Band{631, 4}, Band{640, 4}, Band{641, 5}, Band{645, 5},
+                          Band{646, 15}, Band{647, 15}, Band{648, 14}, Band{650, 14}}) {
         const int z = static_cast<int>(std::find(sums.begin() + MinZ, sums.begin() + MaxZ + 1, b.sum) - sums.begin());
         if (b.slot < 0) {
             ASSERT_TRUE(AloneInColumn(z)) << "pick another shuffle: sum " << b.sum << " shares its column";

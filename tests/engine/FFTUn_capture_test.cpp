@@ -13,19 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "display/MenuSt.h"
 #include "engine/FFTUn.h"
-#include "state/Varibl.h"
 #include "platform/Crt.h"
 #include "platform/Dos.h"
 #include "platform/Dpmi.h"
 #include "platform/Graph.h"
-#include "display/MenuSt.h"
 #include "platform/Ports.h"
 #include "platform/Rtl.h"
-#include "platform/sound/SoundCard.h"
-#include "platform/sound/AudioSource.h"
 #include "platform/machine/Clock.h"
+#include "platform/sound/AudioSource.h"
+#include "platform/sound/SoundCard.h"
 #include "pointer/Mouse.h"
+#include "state/Varibl.h"
 #include "support/MachineFixture.h"
 #include "support/ProgramState.h"
 
@@ -249,17 +249,18 @@ TEST_P(CaptureFailures, MessageAndExitCodeZero) {
     EXPECT_FALSE(went_on);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CaptureFailures,
-    ::testing::Values(FailureCase{"NoCard", "none", false,
-                                  "Sound Blaster not found!\n"
-                                  "Error .. DMA does not run\n"
-                                  "Make sure DMA for sound card is set to channel 1\n"},
-                      FailureCase{"DspNeverReady", "silence", true, "WPORT not RDY\n"},
-                      FailureCase{"TransferNeverStarts", nullptr, false,
-                                  "Error .. DMA does not run\n"
-                                  "Make sure DMA for sound card is set to channel 1\n"}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CaptureFailures,
+                         ::testing::Values(FailureCase{"NoCard", "none", false,
+                                                       "Sound Blaster not found!\n"
+                                                       "Error .. DMA does not run\n"
+                                                       "Make sure DMA for sound card is set to channel 1\n"},
+                                           FailureCase{"DspNeverReady", "silence", true, "WPORT not RDY\n"},
+                                           FailureCase{"TransferNeverStarts", nullptr, false,
+                                                       "Error .. DMA does not run\n"
+                                                       "Make sure DMA for sound card is set to channel 1\n"}),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(CaptureTest, TransferCheckWaitsOneSecondAlsoAcrossMidnight) {
     SoundCard::ConfigureWith(std::make_unique<StalledSource>());
@@ -327,7 +328,7 @@ TEST_P(RingPlacement, RingStaysInsideOnePage) {
     ASSERT_EQ(FFTUn::DMABaseAdr, static_cast<std::int32_t>(c.linear));
     EXPECT_EQ(FFTUn::BufferOffset, c.buffer_offset);
     std::fill(FFTUn::SampleP, FFTUn::SampleP + FFTUn::DMABufferSize, 0);  // freed memory keeps its bytes
-    Crt::Delay(1100);  // more than one turn of the ring
+    Crt::Delay(1100);                                                     // more than one turn of the ring
     Count();
     const std::uint32_t ring = c.linear + static_cast<std::uint32_t>(c.buffer_offset);
     EXPECT_EQ(ring / 65536, (ring + 8191) / 65536);
@@ -347,8 +348,8 @@ struct WaitCase {
     std::int16_t input_offset;  // the half handed out last
     std::uint16_t count;        // the card's count when the wait starts
     std::int16_t cpu_percent;
-    std::int16_t next_offset;   // the half handed out
-    bool at_once;               // the half is there already
+    std::int16_t next_offset;  // the half handed out
+    bool at_once;              // the half is there already
 };
 
 class WaitForHalf : public CaptureTest, public ::testing::WithParamInterface<WaitCase> {};
@@ -373,16 +374,15 @@ TEST_P(WaitForHalf, LoadAndTheHalfHandedOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WaitForHalf,
-                         ::testing::Values(WaitCase{4096, 0x1800, 50, 0, false},    // a quarter of a half to wait
-                                           WaitCase{0, 0x1800, 150, 4096, true},    // that half already passed
-                                           WaitCase{0, 0x0800, 50, 4096, false},
-                                           WaitCase{4096, 0x0800, 150, 0, true},
-                                           WaitCase{4096, 0x0E14, 112, 0, true},    // 12 % past the boundary
+                         ::testing::Values(WaitCase{4096, 0x1800, 50, 0, false},  // a quarter of a half to wait
+                                           WaitCase{0, 0x1800, 150, 4096, true},  // that half already passed
+                                           WaitCase{0, 0x0800, 50, 4096, false}, WaitCase{4096, 0x0800, 150, 0, true},
+                                           WaitCase{4096, 0x0E14, 112, 0, true},  // 12 % past the boundary
                                            // On the boundary: 0x1000 is the first half's last count,
                                            // 0x0FFF the second half's first.
-                                           WaitCase{4096, 0x1000, 100, 0, false},   // one sample to wait
+                                           WaitCase{4096, 0x1000, 100, 0, false},  // one sample to wait
                                            WaitCase{0, 0x1000, 200, 4096, true},
-                                           WaitCase{0, 0x0FFF, 0, 4096, false},     // a whole half to wait
+                                           WaitCase{0, 0x0FFF, 0, 4096, false},  // a whole half to wait
                                            WaitCase{4096, 0x0FFF, 100, 0, true}));
 
 TEST_F(CaptureTest, PendingExportEndsTheWaitAtOnce) {

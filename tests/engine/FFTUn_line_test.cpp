@@ -45,17 +45,17 @@ TEST_P(ColourTable, LevelPicksTheSlot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, ColourTable,
-    ::testing::Values(LevelCase{1, 0, 0, 0}, LevelCase{1, 20, 20, 0}, LevelCase{1, 21, 21, 1},
-                      LevelCase{1, 30, 30, 1}, LevelCase{1, 31, 31, 2}, LevelCase{1, 40, 40, 2},
-                      LevelCase{1, 41, 41, 3}, LevelCase{1, 50, 50, 3}, LevelCase{1, 51, 51, 4},
-                      LevelCase{1, 75, 75, 4}, LevelCase{1, 76, 76, 5}, LevelCase{1, 100, 100, 5},
-                      LevelCase{1, 101, 101, 6}, LevelCase{150, 1.0, 150, 6}, LevelCase{150, 1.007, 151, 7},
-                      LevelCase{1, 180, 180, 7}, LevelCase{1, 181, 181, 8}, LevelCase{1, 251, 251, 8},
-                      LevelCase{1, 252, 252, 9}, LevelCase{1, 500, 500, 9}, LevelCase{1, 501, 501, 10},
-                      LevelCase{1, 1000, 1000, 10}, LevelCase{1, 1001, 1001, 11}, LevelCase{1, 2500, 2500, 11},
-                      LevelCase{1, 2501, 2501, 12}, LevelCase{1, 3000, 3000, 12}, LevelCase{1, 3001, 3001, 13},
-                      LevelCase{1, 3250, 3250, 13}, LevelCase{1, 3251, 3251, 14}, LevelCase{1, 3500, 3500, 14},
-                      LevelCase{1, 3501, 3501, 15}, LevelCase{1, 32655, 32655, 15},
+    ::testing::Values(LevelCase{1, 0, 0, 0}, LevelCase{1, 20, 20, 0}, LevelCase{1, 21, 21, 1}, LevelCase{1, 30, 30, 1},
+                      LevelCase{1, 31, 31, 2}, LevelCase{1, 40, 40, 2}, LevelCase{1, 41, 41, 3},
+                      LevelCase{1, 50, 50, 3}, LevelCase{1, 51, 51, 4}, LevelCase{1, 75, 75, 4},
+                      LevelCase{1, 76, 76, 5}, LevelCase{1, 100, 100, 5}, LevelCase{1, 101, 101, 6},
+                      LevelCase{150, 1.0, 150, 6}, LevelCase{150, 1.007, 151, 7}, LevelCase{1, 180, 180, 7},
+                      LevelCase{1, 181, 181, 8}, LevelCase{1, 251, 251, 8}, LevelCase{1, 252, 252, 9},
+                      LevelCase{1, 500, 500, 9}, LevelCase{1, 501, 501, 10}, LevelCase{1, 1000, 1000, 10},
+                      LevelCase{1, 1001, 1001, 11}, LevelCase{1, 2500, 2500, 11}, LevelCase{1, 2501, 2501, 12},
+                      LevelCase{1, 3000, 3000, 12}, LevelCase{1, 3001, 3001, 13}, LevelCase{1, 3250, 3250, 13},
+                      LevelCase{1, 3251, 3251, 14}, LevelCase{1, 3500, 3500, 14}, LevelCase{1, 3501, 3501, 15},
+                      LevelCase{1, 32655, 32655, 15},
                       // Too strong for the table: capped at 3600, drawn white.
                       LevelCase{1, 32656, 3600, 15}, LevelCase{2, 1e6, 3600, 15},
                       // Rounding halves to even.

@@ -74,8 +74,8 @@ class SpectrumEdges : public SignalToNoise, public ::testing::WithParamInterface
 TEST_P(SpectrumEdges, OnlyBinsOfTheSpectrumCount) {
     const EdgeCase c = GetParam();
     Noise(c.peak, 2.0);
-    X[0] = 1e6;                  // DC
-    X[Asize / 2] = 1e6;          // the half-rate bin
+    X[0] = 1e6;          // DC
+    X[Asize / 2] = 1e6;  // the half-rate bin
     Zmax = c.peak;
     Max = 200;
     FFTUn::CalMaxSN();

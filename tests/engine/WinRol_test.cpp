@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "display/MenuSt.h"
-#include "state/Varibl.h"
 #include "engine/WinRol.h"
 #include "platform/Graph.h"
-#include "platform/machine/MouseHost.h"
 #include "platform/Rtl.h"
 #include "platform/graph/Screen.h"
+#include "platform/machine/MouseHost.h"
 #include "pointer/Mouse.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -116,7 +116,8 @@ TEST_F(Pages, FillingCopyingAndTheFirstFlip) {
     EXPECT_EQ(WinRol::firstbyte, 25);
     {
         const Pixels shown = Snap(0), hidden = Snap(1);
-        for (int r = 0; r < 25; ++r) EXPECT_TRUE(std::equal(Row(shown, r + 10), Row(shown, r + 10) + 640, Row(hidden, r))) << r;
+        for (int r = 0; r < 25; ++r)
+            EXPECT_TRUE(std::equal(Row(shown, r + 10), Row(shown, r + 10) + 640, Row(hidden, r))) << r;
         EXPECT_TRUE(std::equal(Row(hidden, 25), Row(hidden, 25) + 640, Row(hidden_start, 25)));
     }
 

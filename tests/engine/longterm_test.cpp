@@ -16,18 +16,18 @@
 #include <iterator>
 #include <string_view>
 
-#include "engine/FFTUn.h"
-#include "state/Varibl.h"
-#include "engine/WinRol.h"
-#include "program/f.h"
-#include "engine/longterm.h"
 #include "display/MenuSt.h"
+#include "engine/FFTUn.h"
+#include "engine/WinRol.h"
+#include "engine/longterm.h"
+#include "ltd2png/LongTermFile.h"
 #include "platform/Dpmi.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "platform/graph/Screen.h"
 #include "pointer/Mouse.h"
-#include "ltd2png/LongTermFile.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -145,9 +145,18 @@ TEST_F(Store, OnAndOffAtOnceWritesTheHeaderAndElevenStrips) {
 // the screen.
 TEST_F(Store, TheKeyAndThePanelButtonSwitchTheStoreAndClearTheScreen) {
     const std::vector<std::function<void()>> commands = {
-        [this] { Key("L"); f::serviceKybdCmd(); },
-        [this] { Key("l"); f::serviceKybdCmd(); },
-        [] { MouseFlg = 5; f::serviceClick(); },
+        [this] {
+            Key("L");
+            f::serviceKybdCmd();
+        },
+        [this] {
+            Key("l");
+            f::serviceKybdCmd();
+        },
+        [] {
+            MouseFlg = 5;
+            f::serviceClick();
+        },
     };
     for (std::size_t i = 0; i < commands.size(); ++i) {
         SCOPED_TRACE(i);
@@ -255,10 +264,26 @@ INSTANTIATE_TEST_SUITE_P(StopPoints, LongRun,
 TEST_F(Store, AClearWhileOnLosesNothing) {
     const std::vector<std::pair<const char*, std::function<void()>>> clears = {
         {"ClearScreen_s", [] { WinRol::ClearScreen_s(); }},
-        {"C", [this] { Key("c"); f::serviceKybdCmd(); }},
-        {"ClrScr button", [] { MouseFlg = 2; f::serviceClick(); }},
-        {"R", [this] { Key("R"); f::serviceKybdCmd(); }},
-        {"F8", [this] { Key("F8"); f::serviceKybdCmd(); }},
+        {"C",
+         [this] {
+             Key("c");
+             f::serviceKybdCmd();
+         }},
+        {"ClrScr button",
+         [] {
+             MouseFlg = 2;
+             f::serviceClick();
+         }},
+        {"R",
+         [this] {
+             Key("R");
+             f::serviceKybdCmd();
+         }},
+        {"F8",
+         [this] {
+             Key("F8");
+             f::serviceKybdCmd();
+         }},
         {"level meter", [] { MenuSt::VUMetersetup(); }},
     };
     const std::vector<std::vector<int>> runs = {{100, 300}, {203, 60}, {300, 455, 30}, {700, 1}, {1, 0, 461}};
@@ -395,10 +420,8 @@ TEST_P(StoreFailure, EndsTheProgram) {
     const auto target = Dir() / "elsewhere" / "precious.txt";
     std::filesystem::create_directory(target.parent_path());
     std::ofstream(target) << "keep me";
-    if (std::string_view(GetParam().what) == "a directory in the way")
-        std::filesystem::create_directory(path);
-    else
-        std::filesystem::create_symlink(target, path);
+    if (std::string_view(GetParam().what) == "a directory in the way") std::filesystem::create_directory(path);
+    else std::filesystem::create_symlink(target, path);
     korvel_test::StartGraphics();
     const int code = korvel_test::RunAsProgram([] { longterm::LTSflipflop(); });
     Graph::CloseGraph();

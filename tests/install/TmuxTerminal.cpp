@@ -15,16 +15,24 @@ namespace korvel_test {
 TmuxTerminal::TmuxTerminal(const std::filesystem::path& work, const std::string& program,
                            const std::vector<std::string>& args, const std::filesystem::path& dir,
                            const std::string& term, int columns, int rows, const std::string& setup)
-    : socket_(work / "tmux.sock"), exit_file_(work / "exit-code"), modes_before_(work / "modes-before"),
+    : socket_(work / "tmux.sock"),
+      exit_file_(work / "exit-code"),
+      modes_before_(work / "modes-before"),
       modes_after_(work / "modes-after") {
     const std::filesystem::path conf = work / "tmux.conf";
     std::ofstream(conf) << "set -g default-terminal " << term << "\nset -g status off\nset -g remain-on-exit on\n";
     // The shell records the terminal's modes around the program and its
     // exit code; the program gets its own argument vector.
-    const std::string script = "stty -a > " + modes_before_.string() + "; " + setup + "\n\"$0\" \"$@\"; code=$?; stty -a > " +
-                               modes_after_.string() + "; echo $code > " + exit_file_.string();
-    std::vector<std::string> start = {"-f", conf.string(), "new-session", "-d", "-x", std::to_string(columns), "-y",
-                                      std::to_string(rows), "-c", dir.string(), "sh", "-c", script, program};
+    const std::string script = "stty -a > " + modes_before_.string() + "; " + setup +
+                               "\n\"$0\" \"$@\"; code=$?; stty -a > " + modes_after_.string() + "; echo $code > " +
+                               exit_file_.string();
+    std::vector<std::string> start = {"-f",          conf.string(),
+                                      "new-session", "-d",
+                                      "-x",          std::to_string(columns),
+                                      "-y",          std::to_string(rows),
+                                      "-c",          dir.string(),
+                                      "sh",          "-c",
+                                      script,        program};
     start.insert(start.end(), args.begin(), args.end());
     Tmux(start);
 }

@@ -35,7 +35,8 @@ public:
     // Everything the pane has shown, scrolled off or not, wrapped lines joined.
     std::string History() const;
     // Waits until some row holds `text`; the rows at the end either way.
-    std::vector<std::string> WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    std::vector<std::string> WaitFor(const std::string& text,
+                                     std::chrono::milliseconds limit = std::chrono::seconds(10));
     // The program's exit code once it has ended; empty if it did not end in time.
     std::optional<int> ExitCode(std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
 

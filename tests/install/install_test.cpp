@@ -77,7 +77,8 @@ protected:
     std::unique_ptr<TmuxTerminal> Start(const std::vector<std::string>& extra, const fs::path& cwd,
                                         const std::string& term = "screen-256color", const std::string& clock = "sim",
                                         const std::string& setup = "") {
-        std::vector<std::string> args = {"--clock", clock, "--drive", "C=" + home.string(), "--drive", "D=" + d.string()};
+        std::vector<std::string> args = {"--clock",        clock, "--drive", "C=" + home.string(), "--drive",
+                                         "D=" + d.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return std::make_unique<TmuxTerminal>(root.Path(), KORVEL_INSTALL_BINARY, args, cwd, term, 80, 25, setup);
     }
@@ -100,8 +101,7 @@ protected:
     }
 
     korvel_test::TempDir root{"korvel-install"};
-    fs::path home = root.Path() / "home", dist = home / "dist", d = root.Path() / "d",
-             elsewhere = home / "elsewhere";
+    fs::path home = root.Path() / "home", dist = home / "dist", d = root.Path() / "d", elsewhere = home / "elsewhere";
 };
 
 // ------------------------------------------------------------------ screens
@@ -109,17 +109,16 @@ protected:
 TEST_F(InstallTest, FirstScreenIsTheTitleTheShadesAndTheDialogWithTheSuggestionHighlighted) {
     auto t = Start({}, dist);
     // The bottom row is drawn last.
-    std::vector<std::string> rows = t->WaitFor("<<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>");
+    std::vector<std::string> rows =
+        t->WaitFor("<<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>  <<<<  >>>>");
     const std::string blocks = Repeat("█", 80), shades = Repeat("▒", 80);
     const std::string left = Repeat("▒", 14), right = " " + Repeat("▒", 7);
     const std::string blank_row = left + "║" + std::string(56, ' ') + "║" + right;
-    std::vector<std::string> expected = {
-        blocks,
-        "  KORVEL EME program              Version 4.01" + Repeat("█", 34),
-        blocks};
+    std::vector<std::string> expected = {blocks, "  KORVEL EME program              Version 4.01" + Repeat("█", 34),
+                                         blocks};
     for (int i = 4; i <= 9; ++i) expected.push_back(shades);
-    expected.push_back(left + "╔" + Repeat("═", 4) + " Setup hard drive & directory to install KORVEL " + Repeat("═", 4) +
-                       "╗" + right);
+    expected.push_back(left + "╔" + Repeat("═", 4) + " Setup hard drive & directory to install KORVEL " +
+                       Repeat("═", 4) + "╗" + right);
     expected.push_back(blank_row);
     expected.push_back(left + "║       Suggested drive & directory: C:\\KORVEL4          ║" + right);
     expected.push_back(left + "║  Your choice of drove & directory:                     ║" + right);
@@ -143,7 +142,8 @@ TEST_F(InstallTest, FirstScreenIsTheTitleTheShadesAndTheDialogWithTheSuggestionH
     EXPECT_EQ(colours[9].at(20), white_on_yellow) << "title on the frame";
     // The highlight: columns 17..61 of row 12 on black, nothing of row 13.
     const auto highlighted = [&](int row) {
-        const std::vector<CellColour> cells = korvel_test::ScreenColours(t->Screen(true))[static_cast<std::size_t>(row - 1)];
+        const std::vector<CellColour> cells =
+            korvel_test::ScreenColours(t->Screen(true))[static_cast<std::size_t>(row - 1)];
         std::pair<int, int> span{0, 0};
         for (int col = 1; col <= static_cast<int>(cells.size()); ++col)
             if (cells[static_cast<std::size_t>(col - 1)] == white_on_black) span = {span.first ? span.first : col, col};
@@ -221,7 +221,8 @@ TEST_P(Installs, CopyEveryFileAndSayHowToStart) {
     const std::string last = Joined(t->Screen());
     EXPECT_NE(last.find("Type KORVEL to start program"), std::string::npos) << last;
     EXPECT_NE(last.find("KORVEL is installed in " + std::string(c.dos_dir) + "; start it there with ./korvel"),
-              std::string::npos) << last;
+              std::string::npos)
+        << last;
     EXPECT_NE(last.find("install: the current directory is now " + std::string(c.dos_dir)), std::string::npos) << last;
 }
 
@@ -238,12 +239,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "D:\\EME",
                     "d/EME"},
         // Typing while the suggestion is highlighted extends it unseen.
-        InstallCase{"TypingOnTheSuggestion", {}, false, false, {Typed("x"), Key("Enter")}, "C:\\KORVEL4X", "home/KORVEL4X"},
-        InstallCase{"LowerCaseParameterSelectsDriveA", {"a"}, true, false, {Key("Enter")}, "C:\\KORVEL4", "home/KORVEL4"}),
+        InstallCase{
+            "TypingOnTheSuggestion", {}, false, false, {Typed("x"), Key("Enter")}, "C:\\KORVEL4X", "home/KORVEL4X"},
+        InstallCase{
+            "LowerCaseParameterSelectsDriveA", {"a"}, true, false, {Key("Enter")}, "C:\\KORVEL4", "home/KORVEL4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallTest, TheCopyScrollsALinePerFile) {
-    for (int i = 1; i <= 30; ++i) std::ofstream(dist / ("F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".TXT")) << i;
+    for (int i = 1; i <= 30; ++i)
+        std::ofstream(dist / ("F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".TXT")) << i;
     auto t = Start({}, dist, "screen-256color", "real");
     t->WaitFor("F3 to abort installation");
     t->Keys({"Enter"});
@@ -275,7 +279,8 @@ TEST(InstallFromTheBuild, TheInstalledKorvelRuns) {
     ASSERT_EQ(t.ExitCode(), 0);
     for (const auto& entry : fs::directory_iterator(KORVEL_DIST_DIR))
         EXPECT_TRUE(fs::exists(home / "KORVEL4" / entry.path().filename())) << entry.path().filename();
-    const korvel_test::ProcessResult run = korvel_test::RunProcess((home / "KORVEL4" / "korvel").string(), {"--version"}, home);
+    const korvel_test::ProcessResult run =
+        korvel_test::RunProcess((home / "KORVEL4" / "korvel").string(), {"--version"}, home);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out.rfind("KORVEL ", 0), 0u) << run.out;
 }
@@ -314,14 +319,24 @@ TEST_P(Aborts, ShowTheMessageAndEndWithCodeZeroAfterAKey) {
 INSTANTIATE_TEST_SUITE_P(
     Installer, Aborts,
     ::testing::Values(
-        AbortCase{"DownDownEnterLeavesNoText", {}, {Key("Down"), Key("Down"), Key("Enter")},
-                  "Aborting: Drive letter is not valid.", "KORVEL4"},
-        AbortCase{"DeeperPath", {}, {Key("Down"), Typed("C:\\KORVEL4\\SUB"), Key("Enter")},
-                  "Aborting: File name failed test.", "KORVEL4"},
-        AbortCase{"NameOverEightCharacters", {}, {Key("Down"), Typed("C:\\TOOLONGNAME"), Key("Enter")},
-                  "Aborting: File name failed test.", "TOOLONGNAME"},
+        AbortCase{"DownDownEnterLeavesNoText",
+                  {},
+                  {Key("Down"), Key("Down"), Key("Enter")},
+                  "Aborting: Drive letter is not valid.",
+                  "KORVEL4"},
+        AbortCase{"DeeperPath",
+                  {},
+                  {Key("Down"), Typed("C:\\KORVEL4\\SUB"), Key("Enter")},
+                  "Aborting: File name failed test.",
+                  "KORVEL4"},
+        AbortCase{"NameOverEightCharacters",
+                  {},
+                  {Key("Down"), Typed("C:\\TOOLONGNAME"), Key("Enter")},
+                  "Aborting: File name failed test.",
+                  "TOOLONGNAME"},
         // Without a backslash the whole text is the name, and ':' fails it.
-        AbortCase{"DriveAlone", {}, {Key("Down"), Typed("C:"), Key("Enter")}, "Aborting: File name failed test.", "KORVEL4"},
+        AbortCase{
+            "DriveAlone", {}, {Key("Down"), Typed("C:"), Key("Enter")}, "Aborting: File name failed test.", "KORVEL4"},
         AbortCase{"F3", {}, {Key("Down"), Typed("C:\\X"), Key("F3")}, "Aborting: User Decision.", "X"},
         // A drive that is not there has no free space.
         AbortCase{"MissingDrive", {}, {Key("Down"), Typed("Q:\\EME"), Key("Enter")}, "Aborting: Floppy not ready.", ""},
@@ -341,14 +356,15 @@ public:
         fs::create_directories(dir);
         if (kind == SmallDisk::Simulated) {
             // Written past the limit, a file fails with EFBIG rather than a kill.
-            setup_ = "trap '' XFSZ; ulimit -f " + std::to_string(size_kib * 2) + "; export LD_PRELOAD=" KORVEL_SMALL_DISK
-                     " KORVEL_TEST_SMALL_DIR='" + dir.string() + "' KORVEL_TEST_SMALL_BYTES=" +
-                     std::to_string(size_kib * 1024) +
+            setup_ = "trap '' XFSZ; ulimit -f " + std::to_string(size_kib * 2) +
+                     "; export LD_PRELOAD=" KORVEL_SMALL_DISK " KORVEL_TEST_SMALL_DIR='" + dir.string() +
+                     "' KORVEL_TEST_SMALL_BYTES=" + std::to_string(size_kib * 1024) +
                      // A sanitizer run: its library need not come first.
                      " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"";
             usable_ = true;
         } else {
-            mounted_ = usable_ = mount("tmpfs", dir.c_str(), "tmpfs", 0, ("size=" + std::to_string(size_kib) + "k").c_str()) == 0;
+            mounted_ = usable_ =
+                mount("tmpfs", dir.c_str(), "tmpfs", 0, ("size=" + std::to_string(size_kib) + "k").c_str()) == 0;
         }
     }
     ~TinyDrive() {
@@ -371,7 +387,8 @@ protected:
     std::unique_ptr<TmuxTerminal> StartOnSmallDisk(int size_kib) {
         tiny_ = std::make_unique<TinyDrive>(root.Path() / "tiny", GetParam(), size_kib);
         if (!tiny_->Usable()) return nullptr;
-        return Start({"--drive", "E=" + (root.Path() / "tiny").string()}, dist, "screen-256color", "sim", tiny_->Setup());
+        return Start({"--drive", "E=" + (root.Path() / "tiny").string()}, dist, "screen-256color", "sim",
+                     tiny_->Setup());
     }
     std::unique_ptr<TinyDrive> tiny_;
 };
@@ -578,12 +595,17 @@ TEST(InstallCommandLine, OptionsAndTheNeedForATerminal) {
 
 // The selection's checks at their edges: the ':' after the letter, and a
 // directory name of nine characters, one past what DOS allows.
-INSTANTIATE_TEST_SUITE_P(
-    InstallerEdges, Aborts,
-    ::testing::Values(AbortCase{"NoColonAfterTheLetter", {}, {Key("Down"), Typed("C;\\EME"), Key("Enter")},
-                                "Aborting: Drive letter is not valid.", "EME"},
-                      AbortCase{"NameOfNineCharacters", {}, {Key("Down"), Typed("C:\\ABCDEFGHI"), Key("Enter")},
-                                "Aborting: File name failed test.", "ABCDEFGHI"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(InstallerEdges, Aborts,
+                         ::testing::Values(AbortCase{"NoColonAfterTheLetter",
+                                                     {},
+                                                     {Key("Down"), Typed("C;\\EME"), Key("Enter")},
+                                                     "Aborting: Drive letter is not valid.",
+                                                     "EME"},
+                                           AbortCase{"NameOfNineCharacters",
+                                                     {},
+                                                     {Key("Down"), Typed("C:\\ABCDEFGHI"), Key("Enter")},
+                                                     "Aborting: File name failed test.",
+                                                     "ABCDEFGHI"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

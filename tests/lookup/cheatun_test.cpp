@@ -9,12 +9,12 @@
 #include <string>
 
 #include "engine/FFTUn.h"
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "lookup/cheatun.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "pointer/Mouse.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 #include "support/PngRead.h"
 #include "support/ProgramState.h"
 
@@ -59,17 +59,17 @@ TEST_P(Pattern, FindsCallsHoldingEveryFragment) {
     EXPECT_EQ(cheatun::Det1, c.found);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Pattern,
-    ::testing::Values(MatchCase{"K1", "K1ABC", true}, MatchCase{"1AB", "K1ABC", true},
-                      MatchCase{"BC", "K1ABC", true}, MatchCase{"CB", "K1ABC", false},
-                      MatchCase{"K1 BC", "K1ABC", true}, MatchCase{"BC K1", "K1ABC", true},
-                      MatchCase{"K1 XY", "K1ABC", false}, MatchCase{"1A AB", "K1ABC", true},  // overlapping
-                      MatchCase{"K1", "k1abc", false},  // a lower-case call is never found
-                      MatchCase{" K1", "K1ABC", false}, MatchCase{"", "K1ABC", false},
-                      MatchCase{"K1  BC", "K1ABC", true},  // an empty fragment asks nothing
-                      MatchCase{"A B C D E", "ABCDXYZ", true},  // a fifth fragment is dropped
-                      MatchCase{"A B C E", "ABCDXYZ", false}));
+INSTANTIATE_TEST_SUITE_P(Cases, Pattern,
+                         ::testing::Values(MatchCase{"K1", "K1ABC", true}, MatchCase{"1AB", "K1ABC", true},
+                                           MatchCase{"BC", "K1ABC", true}, MatchCase{"CB", "K1ABC", false},
+                                           MatchCase{"K1 BC", "K1ABC", true}, MatchCase{"BC K1", "K1ABC", true},
+                                           MatchCase{"K1 XY", "K1ABC", false},
+                                           MatchCase{"1A AB", "K1ABC", true},  // overlapping
+                                           MatchCase{"K1", "k1abc", false},    // a lower-case call is never found
+                                           MatchCase{" K1", "K1ABC", false}, MatchCase{"", "K1ABC", false},
+                                           MatchCase{"K1  BC", "K1ABC", true},       // an empty fragment asks nothing
+                                           MatchCase{"A B C D E", "ABCDXYZ", true},  // a fifth fragment is dropped
+                                           MatchCase{"A B C E", "ABCDXYZ", false}));
 
 TEST(Fragments, SplitAtBlanksAndCut) {
     korvel_test::ResetProgramState();
@@ -122,9 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Searches on a started screen, with the lists in the current directory.
 class Search : public GraphicsProgramTest {
 protected:
-    void Write(const char* name, const std::string& bytes) {
-        std::ofstream(Dir() / name, std::ios::binary) << bytes;
-    }
+    void Write(const char* name, const std::string& bytes) { std::ofstream(Dir() / name, std::ios::binary) << bytes; }
     // Draws the dialog and runs one search of EME.WS (or zorva.txt when it
     // is missing), with `keys` queued for the pauses and the end.
     void RunSearch(const std::string& typed, const std::string& keys = "x") {

@@ -3,12 +3,12 @@
 // they give, and that they never go with the picture when it scrolls.
 #include <gtest/gtest.h>
 
-#include "state/Varibl.h"
 #include "engine/WinRol.h"
-#include "program/f.h"
 #include "measure/dbscale.h"
 #include "platform/Graph.h"
 #include "pointer/Mouse.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 
 namespace {

@@ -8,12 +8,12 @@
 
 #include "display/MenuSt.h"
 #include "engine/FFTUn.h"
-#include "state/Varibl.h"
 #include "measure/dbscale.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "platform/machine/Script.h"
 #include "pointer/Mouse.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -284,16 +284,13 @@ TEST_P(AverageByKeys, RangeAndMean) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, AverageByKeys,
-    ::testing::Values(KeyRange{"DownsThenEnter", 20, "key Down\nkey Down\nkey Enter\nkey Down\nkey Enter\n", 2, 3,
-                               true},
-                      KeyRange{"HomeEndsTheStart", 20, "key PgDn\nkey Home\nkey PgDn\nkey Up\nkey Enter\n", 5, 9, true},
-                      KeyRange{"EndAboveStartMovesTheStart", 20,
-                               "key PgDn\nkey Enter\nkey Up\nkey Up\nkey Enter\n", 3, 3, true},
-                      KeyRange{"BeyondTheLastLine", 7, "key PgDn\nkey PgDn\nkey Enter\nkey PgDn\nkey Enter\n", 7, 7,
-                               true},
-                      KeyRange{"AboveTheFirstLine", 20, "key Down\nkey Enter\nkey Up\nkey Up\nkey Up\nkey Enter\n",
-                               0, 0, true},
-                      KeyRange{"NoLineWritten", -1, "key Down\nkey Enter\nkey Down\nkey Enter\n", 0, 0, false}),
+    ::testing::Values(
+        KeyRange{"DownsThenEnter", 20, "key Down\nkey Down\nkey Enter\nkey Down\nkey Enter\n", 2, 3, true},
+        KeyRange{"HomeEndsTheStart", 20, "key PgDn\nkey Home\nkey PgDn\nkey Up\nkey Enter\n", 5, 9, true},
+        KeyRange{"EndAboveStartMovesTheStart", 20, "key PgDn\nkey Enter\nkey Up\nkey Up\nkey Enter\n", 3, 3, true},
+        KeyRange{"BeyondTheLastLine", 7, "key PgDn\nkey PgDn\nkey Enter\nkey PgDn\nkey Enter\n", 7, 7, true},
+        KeyRange{"AboveTheFirstLine", 20, "key Down\nkey Enter\nkey Up\nkey Up\nkey Up\nkey Enter\n", 0, 0, true},
+        KeyRange{"NoLineWritten", -1, "key Down\nkey Enter\nkey Down\nkey Enter\n", 0, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Average by the pointer: the menu answered with a click, then a drag.

@@ -7,14 +7,14 @@
 
 #include "display/ScrnUn.h"
 #include "engine/FFTUn.h"
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "measure/syn_unit.h"
 #include "platform/Crt.h"
 #include "platform/Dpmi.h"
 #include "platform/Graph.h"
 #include "platform/machine/Script.h"
 #include "pointer/Mouse.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -115,20 +115,20 @@ TEST_P(Typing, GivesTheCount) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, Typing,
-    ::testing::Values(TypingCase{"LeadingZeroDropped", "type 0\ntype 4\ntype 0\n", 40},
-                      TypingCase{"SixDigitsKeepFive", "type 123456\n", 12345},
-                      TypingCase{"APointGivesZero", "type 2\ntype .\ntype 5\n", 0},
-                      TypingCase{"AllZerosGiveNothing", "type 000\n", 0},
-                      TypingCase{"LeadingZerosNeverFillTheField", "type 0000012\n", 12},
-                      TypingCase{"BeyondSixteenBitsGivesZero", "type 40000\n", 0},
-                      TypingCase{"BackspaceTakesTheLastDigit", "type 45\nkey Backspace\ntype 7\n", 47},
-                      TypingCase{"BackspaceOnAnEmptyField", "key Backspace\ntype 3\n", 3},
-                      TypingCase{"OtherKeysIgnored", "type 1x\nkey F1\nkey Up\ntype 2\n", 12},
-                      // An extended key counts by its scan code: Alt-M is 0x32, a "2".
-                      TypingCase{"AltMTypesATwo", "type 4\nkey Alt-M\n", 42}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, Typing,
+                         ::testing::Values(TypingCase{"LeadingZeroDropped", "type 0\ntype 4\ntype 0\n", 40},
+                                           TypingCase{"SixDigitsKeepFive", "type 123456\n", 12345},
+                                           TypingCase{"APointGivesZero", "type 2\ntype .\ntype 5\n", 0},
+                                           TypingCase{"AllZerosGiveNothing", "type 000\n", 0},
+                                           TypingCase{"LeadingZerosNeverFillTheField", "type 0000012\n", 12},
+                                           TypingCase{"BeyondSixteenBitsGivesZero", "type 40000\n", 0},
+                                           TypingCase{"BackspaceTakesTheLastDigit", "type 45\nkey Backspace\ntype 7\n",
+                                                      47},
+                                           TypingCase{"BackspaceOnAnEmptyField", "key Backspace\ntype 3\n", 3},
+                                           TypingCase{"OtherKeysIgnored", "type 1x\nkey F1\nkey Up\ntype 2\n", 12},
+                                           // An extended key counts by its scan code: Alt-M is 0x32, a "2".
+                                           TypingCase{"AltMTypesATwo", "type 4\nkey Alt-M\n", 42}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The field's text key by key, as the window shows it.
 TEST_F(SetupWindow, TheFocusedFieldTakesKeyByKey) {
@@ -164,8 +164,8 @@ TEST_P(Clicking, DoesWhatItsAreaSays) {
     const ClickCase& c = GetParam();
     RunStarted([&] {
         Mouse::SetMouseArea(0, 0, 639, 349);
-        RunWindow("type 12\nkey Tab\ntype 3\nwait 0.1\nclick left " + std::to_string(c.x) + " " +
-                  std::to_string(c.y) + "\nwait 0.1\ntype 9\nkey Enter\n");
+        RunWindow("type 12\nkey Tab\ntype 3\nwait 0.1\nclick left " + std::to_string(c.x) + " " + std::to_string(c.y) +
+                  "\nwait 0.1\ntype 9\nkey Enter\n");
         EXPECT_EQ(openval, c.openval);
         EXPECT_EQ(closeval, c.closeval);
         EXPECT_FALSE(Mouse::MouseClicked) << "the click is used up";
@@ -175,19 +175,15 @@ TEST_P(Clicking, DoesWhatItsAreaSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Areas, Clicking,
-    ::testing::Values(ClickCase{"OpenFieldLeftTop", 0, 38, 129, 3, false},
-                      ClickCase{"OpenFieldRightBottom", 59, 54, 129, 3, false},
-                      ClickCase{"BetweenTheFields", 60, 46, 12, 39, false},
-                      ClickCase{"ClosedField", 62, 38, 12, 39, false},
-                      ClickCase{"RightOfTheFields", 113, 46, 12, 39, false},
-                      ClickCase{"AboveTheFields", 30, 37, 12, 39, false},
-                      ClickCase{"OkLeftTop", 9, 77, 12, 3, true}, ClickCase{"OkRightBottom", 60, 97, 12, 3, true},
-                      ClickCase{"LeftOfOk", 8, 87, 12, 39, false}, ClickCase{"OnTheDivider", 61, 87, 12, 39, false},
-                      ClickCase{"ClrAllLeftTop", 62, 77, 0, 0, true},
-                      ClickCase{"ClrAllRightBottom", 111, 97, 0, 0, true},
-                      ClickCase{"RightOfClrAll", 112, 87, 12, 39, false},
-                      ClickCase{"BelowTheButtons", 30, 98, 12, 39, false},
-                      ClickCase{"OutsideTheWindow", 300, 200, 12, 39, false}),
+    ::testing::Values(
+        ClickCase{"OpenFieldLeftTop", 0, 38, 129, 3, false}, ClickCase{"OpenFieldRightBottom", 59, 54, 129, 3, false},
+        ClickCase{"BetweenTheFields", 60, 46, 12, 39, false}, ClickCase{"ClosedField", 62, 38, 12, 39, false},
+        ClickCase{"RightOfTheFields", 113, 46, 12, 39, false}, ClickCase{"AboveTheFields", 30, 37, 12, 39, false},
+        ClickCase{"OkLeftTop", 9, 77, 12, 3, true}, ClickCase{"OkRightBottom", 60, 97, 12, 3, true},
+        ClickCase{"LeftOfOk", 8, 87, 12, 39, false}, ClickCase{"OnTheDivider", 61, 87, 12, 39, false},
+        ClickCase{"ClrAllLeftTop", 62, 77, 0, 0, true}, ClickCase{"ClrAllRightBottom", 111, 97, 0, 0, true},
+        ClickCase{"RightOfClrAll", 112, 87, 12, 39, false}, ClickCase{"BelowTheButtons", 30, 98, 12, 39, false},
+        ClickCase{"OutsideTheWindow", 300, 200, 12, 39, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The fields start from the counts the last confirmation left.

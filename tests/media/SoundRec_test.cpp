@@ -13,22 +13,22 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
-#include <cstring>
 
 #include "display/Frame.h"
 #include "engine/FFTUn.h"
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "media/SoundRec.h"
 #include "platform/Graph.h"
-#include "platform/machine/Drives.h"
 #include "platform/Rtl.h"
+#include "platform/machine/Drives.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -81,10 +81,24 @@ std::vector<int> BlockIds(const std::vector<std::uint8_t>& file) {
 // The header as the table gives it, for `samples` sample bytes.
 std::vector<std::uint8_t> ExpectedHeader(std::uint32_t samples) {
     std::vector<std::uint8_t> h;
-    auto text = [&](const char* s) { while (*s) h.push_back(static_cast<std::uint8_t>(*s++)); };
-    auto num = [&](std::uint32_t v, int bytes) { for (int i = 0; i < bytes; ++i) h.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-    text("RIFF"); num(samples + 36, 4); text("WAVEfmt "); num(16, 4); num(1, 2); num(1, 2);
-    num(8192, 4); num(8192, 4); num(1, 2); num(8, 2); text("data"); num(samples, 4);
+    auto text = [&](const char* s) {
+        while (*s) h.push_back(static_cast<std::uint8_t>(*s++));
+    };
+    auto num = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) h.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    text("RIFF");
+    num(samples + 36, 4);
+    text("WAVEfmt ");
+    num(16, 4);
+    num(1, 2);
+    num(1, 2);
+    num(8192, 4);
+    num(8192, 4);
+    num(1, 2);
+    num(8, 2);
+    text("data");
+    num(samples, 4);
     return h;
 }
 
@@ -216,7 +230,7 @@ struct Selection {
     const char* name;
     int lines, per_line;
     bool (*drawn)(int line);
-    int top, bottom;    // the box's screen rows
+    int top, bottom;  // the box's screen rows
     std::vector<int> ids;
 };
 
@@ -246,23 +260,22 @@ std::vector<int> Concat(std::vector<int> a, const std::vector<int>& b) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, SelectionExport,
-    ::testing::Values(
-        Selection{"RecordedRows", 40, 1, nullptr, 82, 93, Ids(2, 13)},
-        Selection{"UnrecordedRowsGiveAHeaderOnly", 10, 1, nullptr, 130, 150, {}},
-        Selection{"FirstRow", 40, 1, nullptr, 80, 95, Ids(0, 15)},
-        // Flipped once after row 259: line 264 is at row 254, row 2 holds line 12.
-        Selection{"ScrolledDisplay", 265, 1, nullptr, 82, 93, Ids(12, 23)},
-        // Twelve flips: line 370 at row 250, row 2 holds line 122; blocks 100.. are in the ring.
-        Selection{"WrappedRing", RingBlocks + 100, 1, nullptr, 82, 93, Ids(122, 133)},
-        // Lines 268..273 lie at ring positions 268..270 and 0..2.
-        Selection{"AcrossTheRingsEnd", 300, 1, nullptr, 298, 303, Ids(268, 273)},
-        Selection{"ThreeBlocksALine", 50, 3, nullptr, 82, 84, Ids(6, 14)},
-        // 600 blocks: the ring keeps 329.., the rows' older blocks are gone.
-        Selection{"OverwrittenBlocksAreLeftOut", 200, 3, nullptr, 180, 200, Ids(329, 362)},
-        // Every other line kept off the screen by the gate: rows hold the shown ones only.
-        Selection{"LinesNotShownHaveNoRow", 40, 1, [](int line) { return line % 2 == 0; }, 81, 82,
-                  Concat(Ids(2, 2), Ids(4, 4))},
-        Selection{"RowsBelowTheWaterfall", 300, 1, nullptr, 330, 349, {}}),
+    ::testing::Values(Selection{"RecordedRows", 40, 1, nullptr, 82, 93, Ids(2, 13)},
+                      Selection{"UnrecordedRowsGiveAHeaderOnly", 10, 1, nullptr, 130, 150, {}},
+                      Selection{"FirstRow", 40, 1, nullptr, 80, 95, Ids(0, 15)},
+                      // Flipped once after row 259: line 264 is at row 254, row 2 holds line 12.
+                      Selection{"ScrolledDisplay", 265, 1, nullptr, 82, 93, Ids(12, 23)},
+                      // Twelve flips: line 370 at row 250, row 2 holds line 122; blocks 100.. are in the ring.
+                      Selection{"WrappedRing", RingBlocks + 100, 1, nullptr, 82, 93, Ids(122, 133)},
+                      // Lines 268..273 lie at ring positions 268..270 and 0..2.
+                      Selection{"AcrossTheRingsEnd", 300, 1, nullptr, 298, 303, Ids(268, 273)},
+                      Selection{"ThreeBlocksALine", 50, 3, nullptr, 82, 84, Ids(6, 14)},
+                      // 600 blocks: the ring keeps 329.., the rows' older blocks are gone.
+                      Selection{"OverwrittenBlocksAreLeftOut", 200, 3, nullptr, 180, 200, Ids(329, 362)},
+                      // Every other line kept off the screen by the gate: rows hold the shown ones only.
+                      Selection{"LinesNotShownHaveNoRow", 40, 1, [](int line) { return line % 2 == 0; }, 81, 82,
+                                Concat(Ids(2, 2), Ids(4, 4))},
+                      Selection{"RowsBelowTheWaterfall", 300, 1, nullptr, 330, 349, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ring, AClearLeavesNoRowWithAudio) {
@@ -393,14 +406,12 @@ TEST_P(SmallDisk, MoreThan1200000BytesFreeOrNoExport) {
 }
 
 // 1 MiB free is too little; 2 MiB is enough; the limit itself is too little.
-INSTANTIATE_TEST_SUITE_P(Sizes, SmallDisk,
-                         ::testing::Values(DiskCase{"TmpfsTooLittle", 1 << 20, true, false},
-                                           DiskCase{"TmpfsEnough", 2 << 20, true, true},
-                                           DiskCase{"TooLittle", 1 << 20, false, false},
-                                           DiskCase{"ExactlyTheLimit", 1200000, false, false},
-                                           DiskCase{"OneByteMore", 1200001, false, true},
-                                           DiskCase{"Enough", 2 << 20, false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SmallDisk,
+    ::testing::Values(DiskCase{"TmpfsTooLittle", 1 << 20, true, false}, DiskCase{"TmpfsEnough", 2 << 20, true, true},
+                      DiskCase{"TooLittle", 1 << 20, false, false}, DiskCase{"ExactlyTheLimit", 1200000, false, false},
+                      DiskCase{"OneByteMore", 1200001, false, true}, DiskCase{"Enough", 2 << 20, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Recording on a full disk goes on without an error: the blocks that do not
 // fit are lost, nothing else. Once there is room again, F2 exports what the
@@ -537,7 +548,7 @@ namespace {
 struct SaveCase {
     const char* name;
     bool recording;
-    bool button;      // the panel's F2 rather than the key
+    bool button;        // the panel's F2 rather than the key
     const char* typed;  // empty: ESC at the prompt
     bool gif, wav;
 };
@@ -564,13 +575,12 @@ TEST_P(SavePicture, PictureAndWithRecordingTheRing) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, SavePicture,
-    ::testing::Values(SaveCase{"RecordingF2", true, false, "name", true, true},
-                      SaveCase{"RecordingButton", true, true, "name", true, true},
-                      SaveCase{"NotRecording", false, false, "name", true, false},
-                      SaveCase{"EscWritesNothing", true, false, "", false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, SavePicture,
+                         ::testing::Values(SaveCase{"RecordingF2", true, false, "name", true, true},
+                                           SaveCase{"RecordingButton", true, true, "name", true, true},
+                                           SaveCase{"NotRecording", false, false, "name", true, false},
+                                           SaveCase{"EscWritesNothing", true, false, "", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A confirmed selection is saved at the top of the next pass, and its box
 // comes off the screen.

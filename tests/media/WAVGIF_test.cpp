@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "engine/FFTUn.h"
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "media/SoundRec.h"
 #include "media/WAVGIF.h"
 #include "media/dgif.h"
@@ -22,6 +20,8 @@
 #include "platform/Rtl.h"
 #include "platform/machine/ToneLog.h"
 #include "pointer/Mouse.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 #include "support/ExportedWav.h"
 #include "support/GifOracle.h"
 #include "support/ProgramState.h"
@@ -153,23 +153,22 @@ TEST_P(SelectionKeys, MoveTheHighlight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SelectionKeys,
-    ::testing::Values(
-        KeyCase{"ThreeRecordingsStartInColumnThree", 0, 3, {}, 3, 1},
-        KeyCase{"TabCyclesOneTwoThreeOne", 0, 3, {"Tab", "Tab", "Tab"}, 3, 1},
-        KeyCase{"TabToTheLast", 0, 3, {"Tab", "Tab"}, 3, 3},
-        KeyCase{"ShiftTabWrapsToTheLastEntry", 0, 3, {"Shift-Tab"}, 3, 3},
-        KeyCase{"RightFromOneToTwoWithMoreThan28", 29, 0, {"Right"}, 2, 1},
-        KeyCase{"RightFromTwoGoesNowhereWithoutRecordings", 29, 0, {"Right", "Right"}, 2, 1},
-        KeyCase{"RightSkipsAnEmptyColumnTwo", 5, 3, {"Tab", "Right"}, 3, 1},
-        KeyCase{"RightToFourWithMoreThan28Recordings", 0, 30, {"Right", "Tab"}, 4, 2},
-        KeyCase{"LeftFromThreeToTwo", 29, 2, {"Right", "Right", "Left"}, 2, 1},
-        KeyCase{"LeftFromThreeToOneWithFewPictures", 2, 2, {"Right", "Left", "Tab"}, 1, 2},
-        KeyCase{"LeftFromFourToThree", 0, 29, {"Right", "Left"}, 3, 1},
-        KeyCase{"TabInASecondColumnCyclesItsEntries", 30, 0, {"Right", "Tab", "Tab"}, 2, 1},
-        KeyCase{"PanelKeysLeaveTheListDrawable", 0, 3, {"F7", "F6", "a", "Tab"}, 3, 2},
-        KeyCase{"TabReachesTheTwentyEighthRow", 30, 0, std::vector<const char*>(27, "Tab"), 1, 28},
-        KeyCase{"TabAfterTheTwentyEighthRowWraps", 30, 0, std::vector<const char*>(28, "Tab"), 1, 1},
-        KeyCase{"ShiftTabFromTheFirstRowOfAFullColumn", 30, 0, {"Shift-Tab"}, 1, 28}),
+    ::testing::Values(KeyCase{"ThreeRecordingsStartInColumnThree", 0, 3, {}, 3, 1},
+                      KeyCase{"TabCyclesOneTwoThreeOne", 0, 3, {"Tab", "Tab", "Tab"}, 3, 1},
+                      KeyCase{"TabToTheLast", 0, 3, {"Tab", "Tab"}, 3, 3},
+                      KeyCase{"ShiftTabWrapsToTheLastEntry", 0, 3, {"Shift-Tab"}, 3, 3},
+                      KeyCase{"RightFromOneToTwoWithMoreThan28", 29, 0, {"Right"}, 2, 1},
+                      KeyCase{"RightFromTwoGoesNowhereWithoutRecordings", 29, 0, {"Right", "Right"}, 2, 1},
+                      KeyCase{"RightSkipsAnEmptyColumnTwo", 5, 3, {"Tab", "Right"}, 3, 1},
+                      KeyCase{"RightToFourWithMoreThan28Recordings", 0, 30, {"Right", "Tab"}, 4, 2},
+                      KeyCase{"LeftFromThreeToTwo", 29, 2, {"Right", "Right", "Left"}, 2, 1},
+                      KeyCase{"LeftFromThreeToOneWithFewPictures", 2, 2, {"Right", "Left", "Tab"}, 1, 2},
+                      KeyCase{"LeftFromFourToThree", 0, 29, {"Right", "Left"}, 3, 1},
+                      KeyCase{"TabInASecondColumnCyclesItsEntries", 30, 0, {"Right", "Tab", "Tab"}, 2, 1},
+                      KeyCase{"PanelKeysLeaveTheListDrawable", 0, 3, {"F7", "F6", "a", "Tab"}, 3, 2},
+                      KeyCase{"TabReachesTheTwentyEighthRow", 30, 0, std::vector<const char*>(27, "Tab"), 1, 28},
+                      KeyCase{"TabAfterTheTwentyEighthRowWraps", 30, 0, std::vector<const char*>(28, "Tab"), 1, 1},
+                      KeyCase{"ShiftTabFromTheFirstRowOfAFullColumn", 30, 0, {"Shift-Tab"}, 1, 28}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Clicks in the list, with Esc to end the selection when they do not.
@@ -203,27 +202,27 @@ TEST_P(SelectionClicks, SelectOrOpen) {
 // Entry 3 of column 1 spans y 86..95 for clicks; the clock starts at 12:00:00.
 INSTANTIATE_TEST_SUITE_P(
     Cases, SelectionClicks,
-    ::testing::Values(
-        ClickCase{"OneClickSelects", 5, "click left 80 90\n", false, 1, 3},
-        ClickCase{"ClickInTheRecordings", 5, "click left 400 76\n", false, 3, 2},
-        ClickCase{"BelowTheLastEntryNothing", 5, "click left 80 120\n", false, 1, 1},
-        ClickCase{"EmptySecondColumnTakesNoClick", 28, "click left 200 70\n", false, 1, 1},
-        ClickCase{"SecondColumnWithAnEntry", 29, "click left 200 70\n", false, 2, 1},
-        ClickCase{"DoubleClickOpens", 5, "click left 80 90\nwait 0.2\nclick left 80 90\n", true, 1, 3},
-        ClickCase{"DoubleClickAcrossAMinute", 5, "wait 59.85\nclick left 80 90\nwait 0.2\nclick left 80 90\n",
-                  true, 1, 3},
-        ClickCase{"SixTenthsApartOnlySelect", 5, "wait 59.7\nclick left 80 90\nwait 0.5\nclick left 80 90\n",
-                  false, 1, 3},
-        ClickCase{"TwoEntriesQuicklyOnlySelect", 5, "click left 80 90\nwait 0.1\nclick left 80 100\n", false, 1, 4},
-        ClickCase{"EnterLabel", 5, "click left 540 10\n", true, 1, 1},
-        // The edge pixels of entry 3's cell (x 70..123, y 86..95) and just outside them.
-        ClickCase{"TopLeftPixelOfAnEntry", 5, "click left 70 86\n", false, 1, 3},
-        ClickCase{"BottomRightPixelOfAnEntry", 5, "click left 123 95\n", false, 1, 3},
-        ClickCase{"RowAboveAnEntryIsTheOneBefore", 5, "click left 80 85\n", false, 1, 2},
-        ClickCase{"RowBelowAnEntryIsTheOneAfter", 5, "click left 80 96\n", false, 1, 4},
-        ClickCase{"LeftOfTheColumnNothing", 5, "click left 69 90\n", false, 1, 1},
-        ClickCase{"RightOfTheColumnNothing", 5, "click left 124 90\n", false, 1, 1},
-        ClickCase{"RightButtonLeaves", 5, "click right 80 90\n", false, 1, 1}),
+    ::testing::Values(ClickCase{"OneClickSelects", 5, "click left 80 90\n", false, 1, 3},
+                      ClickCase{"ClickInTheRecordings", 5, "click left 400 76\n", false, 3, 2},
+                      ClickCase{"BelowTheLastEntryNothing", 5, "click left 80 120\n", false, 1, 1},
+                      ClickCase{"EmptySecondColumnTakesNoClick", 28, "click left 200 70\n", false, 1, 1},
+                      ClickCase{"SecondColumnWithAnEntry", 29, "click left 200 70\n", false, 2, 1},
+                      ClickCase{"DoubleClickOpens", 5, "click left 80 90\nwait 0.2\nclick left 80 90\n", true, 1, 3},
+                      ClickCase{"DoubleClickAcrossAMinute", 5,
+                                "wait 59.85\nclick left 80 90\nwait 0.2\nclick left 80 90\n", true, 1, 3},
+                      ClickCase{"SixTenthsApartOnlySelect", 5,
+                                "wait 59.7\nclick left 80 90\nwait 0.5\nclick left 80 90\n", false, 1, 3},
+                      ClickCase{"TwoEntriesQuicklyOnlySelect", 5, "click left 80 90\nwait 0.1\nclick left 80 100\n",
+                                false, 1, 4},
+                      ClickCase{"EnterLabel", 5, "click left 540 10\n", true, 1, 1},
+                      // The edge pixels of entry 3's cell (x 70..123, y 86..95) and just outside them.
+                      ClickCase{"TopLeftPixelOfAnEntry", 5, "click left 70 86\n", false, 1, 3},
+                      ClickCase{"BottomRightPixelOfAnEntry", 5, "click left 123 95\n", false, 1, 3},
+                      ClickCase{"RowAboveAnEntryIsTheOneBefore", 5, "click left 80 85\n", false, 1, 2},
+                      ClickCase{"RowBelowAnEntryIsTheOneAfter", 5, "click left 80 96\n", false, 1, 4},
+                      ClickCase{"LeftOfTheColumnNothing", 5, "click left 69 90\n", false, 1, 1},
+                      ClickCase{"RightOfTheColumnNothing", 5, "click left 124 90\n", false, 1, 1},
+                      ClickCase{"RightButtonLeaves", 5, "click right 80 90\n", false, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The entry in a second column opens the file listed there: the 30th
@@ -374,14 +373,14 @@ TEST_P(DamagedRecording, PlaysWhatItCan) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, DamagedRecording,
-    ::testing::Values(DamagedCase{"ShorterThanTheHeader", "RIFF\x10\x00", 0, true},
-                      DamagedCase{"HeaderOnly", ExportedWav(0, 0), 0, true},
-                      DamagedCase{"EndsBeforeItsSamples", ExportedWav(5000, 8192), 2, true},
-                      DamagedCase{"OddLengthAsItsHeaderSays", ExportedWav(5001, 5001), 2, false},
-                      DamagedCase{"NoHeaderOfOurs", std::string(44, 'x') + std::string(4096, '\x80'), 1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, DamagedRecording,
+                         ::testing::Values(DamagedCase{"ShorterThanTheHeader", "RIFF\x10\x00", 0, true},
+                                           DamagedCase{"HeaderOnly", ExportedWav(0, 0), 0, true},
+                                           DamagedCase{"EndsBeforeItsSamples", ExportedWav(5000, 8192), 2, true},
+                                           DamagedCase{"OddLengthAsItsHeaderSays", ExportedWav(5001, 5001), 2, false},
+                                           DamagedCase{"NoHeaderOfOurs",
+                                                       std::string(44, 'x') + std::string(4096, '\x80'), 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A listed name that opens no file: gone since the listing, or a directory.
 TEST_F(Playback, ANameThatOpensNoFileBeepsAndGoesBack) {

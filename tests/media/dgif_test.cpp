@@ -11,10 +11,10 @@
 #include <random>
 
 #include "GifOracle.h"
+#include "PngRead.h"
 #include "media/GIFvu.h"
 #include "media/dgif.h"
 #include "media/ngif.h"
-#include "PngRead.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
@@ -53,7 +53,8 @@ std::vector<std::uint8_t> Slurp(const std::filesystem::path& path) {
 }
 
 void Spill(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
 }
 
 class Decoder : public GraphicsProgramTest {};
@@ -92,23 +93,23 @@ TEST_P(GiflibFiles, AreDrawnExactly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, GiflibFiles,
-    ::testing::Values(GiflibCase{"plain_640x350", 640, 350, false, 40, 349},
-                      GiflibCase{"interlaced_640x350", 640, 350, true, 40, 349},
-                      GiflibCase{"plain_640x480", 640, 480, false, 60, 479},
-                      GiflibCase{"interlaced_640x480", 640, 480, true, 60, 479},
-                      GiflibCase{"small_37x23", 37, 23, false, 3, 349},
-                      GiflibCase{"interlaced_tiny_5x3", 5, 3, true, 2, 349},
-                      // Between 64,000 and 127,000 bytes of code stream: both buffers.
-                      GiflibCase{"two_buffers", 640, 240, false, 1, 349}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pictures, GiflibFiles,
+                         ::testing::Values(GiflibCase{"plain_640x350", 640, 350, false, 40, 349},
+                                           GiflibCase{"interlaced_640x350", 640, 350, true, 40, 349},
+                                           GiflibCase{"plain_640x480", 640, 480, false, 60, 479},
+                                           GiflibCase{"interlaced_640x480", 640, 480, true, 60, 479},
+                                           GiflibCase{"small_37x23", 37, 23, false, 3, 349},
+                                           GiflibCase{"interlaced_tiny_5x3", 5, 3, true, 2, 349},
+                                           // Between 64,000 and 127,000 bytes of code stream: both buffers.
+                                           GiflibCase{"two_buffers", 640, 240, false, 1, 349}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Decoder, DrawsAScreenSavePixelForPixel) {
     const auto pixels = Pixels(640, 350, 5, 30);
     for (int y = 0; y < 350; ++y)
         for (int x = 0; x < 640; ++x)
-            Graph::PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), pixels[static_cast<std::size_t>(y * 640 + x)]);
+            Graph::PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                            pixels[static_cast<std::size_t>(y * 640 + x)]);
     const auto screen = korvel_test::PageIndices(0);
     ASSERT_TRUE(ngif::engif("SAVED.gif", 0, 0, 639, 349, true, false, 0, 4, ngif::SaveRed(), ngif::SaveGreen(),
                             ngif::SaveBlue()));

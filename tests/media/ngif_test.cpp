@@ -13,11 +13,11 @@
 
 #include "GifOracle.h"
 #include "display/MenuSt.h"
-#include "state/Varibl.h"
 #include "measure/dbscale.h"
 #include "media/ngif.h"
 #include "platform/Graph.h"
 #include "platform/machine/ToneLog.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -165,10 +165,10 @@ TEST_F(ScreenSave, LayoutAndCodeStreamOfARunScreenSizedSave) {
     const std::vector<std::uint8_t> head(file.begin(), file.begin() + 13);
     EXPECT_EQ(head, (std::vector<std::uint8_t>{'G', 'I', 'F', '8', '7', 'a', 0x80, 0x02, 0x5E, 0x01, 0xE3, 0, 0}));
     const std::vector<std::uint8_t> table(file.begin() + 13, file.begin() + 61);
-    EXPECT_EQ(table, (std::vector<std::uint8_t>{0,   0,   0,   0,   0,   160, 0,   160, 0,   0,   160, 160,
-                                                160, 28,  28,  160, 0,   160, 160, 120, 0,   196, 196, 196,
-                                                104, 104, 104, 0,   0,   252, 36,  252, 36,  0,   252, 252,
-                                                252, 40,  40,  176, 0,   252, 252, 252, 72,  252, 252, 252}));
+    EXPECT_EQ(table, (std::vector<std::uint8_t>{0,   0,   0,   0,   0, 160, 0,   160, 0,  0,   160, 160,
+                                                160, 28,  28,  160, 0, 160, 160, 120, 0,  196, 196, 196,
+                                                104, 104, 104, 0,   0, 252, 36,  252, 36, 0,   252, 252,
+                                                252, 40,  40,  176, 0, 252, 252, 252, 72, 252, 252, 252}));
     const std::vector<std::uint8_t> descriptor(file.begin() + 61, file.begin() + 73);
     EXPECT_EQ(descriptor, (std::vector<std::uint8_t>{',', 0, 0, 0, 0, 0x80, 0x02, 0x5E, 0x01, 0x00, 4, 254}))
         << "no interlace, 4-bit minimum code size, full sub-blocks";
@@ -239,16 +239,14 @@ TEST_P(Prompt, TypedNamesMakeSafeFileNames) {
     for (const auto& entry : std::filesystem::directory_iterator(Dir())) files.push_back(entry.path().filename());
     if (std::string(c.name).empty()) {
         EXPECT_TRUE(files.empty());
-    }
-    else EXPECT_EQ(files, std::vector<std::string>{std::string(c.name) + ".gif"});
+    } else EXPECT_EQ(files, std::vector<std::string>{std::string(c.name) + ".gif"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, Prompt,
     ::testing::Values(NameCase{"one_character", {"q", "Enter"}, "Q"},
                       NameCase{"nine_keep_eight", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "Enter"}, "ABCDEFGH"},
-                      NameCase{"esc_writes_nothing", {"a", "b", "Esc"}, ""},
-                      NameCase{"enter_alone", {"Enter"}, ""},
+                      NameCase{"esc_writes_nothing", {"a", "b", "Esc"}, ""}, NameCase{"enter_alone", {"Enter"}, ""},
                       NameCase{"backspace", {"a", "b", "Backspace", "c", "Enter"}, "AC"},
                       NameCase{"backspace_on_empty", {"Backspace", "x", "Enter"}, "X"},
                       NameCase{"separators_and_dots_refused", {"/", ".", ".", "\\", "a", ":", "b", "Enter"}, "AB"},

@@ -5,16 +5,15 @@
 
 #include <cstdint>
 
-#include "platform/machine/Clock.h"
 #include "platform/Ports.h"
+#include "platform/machine/Clock.h"
 
 namespace card_test {
 
 constexpr std::int64_t kPeriod_us = 122;  // time constant 134
 
 inline void WriteDsp(std::uint8_t byte, std::uint16_t base = 0x220) {
-    for (int i = 0; i < 10000 && Ports::In(base + 0xC) >= 0x80; ++i) {
-    }
+    for (int i = 0; i < 10000 && Ports::In(base + 0xC) >= 0x80; ++i) {}
     Ports::Out(base + 0xC, byte);
 }
 

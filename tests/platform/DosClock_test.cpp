@@ -4,8 +4,8 @@
 
 #include <ostream>
 
-#include "platform/machine/Clock.h"
 #include "platform/Dos.h"
+#include "platform/machine/Clock.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "TempDir.h"
 #include "platform/Dos.h"
+#include "platform/Session.h"
 #include "platform/machine/MachineInternal.h"
 #include "platform/machine/Programs.h"
-#include "platform/Session.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ TEST_F(DosExecTest, AnInstalledProgramStandsInForTheDosOne) {
     Dos::SwapVectors();
     EXPECT_EQ(Dos::DosError, 0);
     EXPECT_EQ(Dos::DosExitCode(), 3);
-    EXPECT_EQ(Slurp(dir_ / "args.out"), "--mixer|");  // the DOS arguments are not passed on
+    EXPECT_EQ(Slurp(dir_ / "args.out"), "--mixer|");      // the DOS arguments are not passed on
     Programs::Install("\\PROAUDIO\\PAS.EXE", {"false"});  // found on the host's PATH
     Dos::Exec("C:/PROAUDIO/PAS.EXE", {});
     EXPECT_EQ(Dos::DosExitCode(), 1);

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 class DosFindTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"b.gif", "A.GIF", "moon.wav", "SUN.WAV", "README", "config.kvl", "x.gifx",
-                                 "ab.txt", "abc.txt", ".hidden.gif", "averyverylongname.gif"})
+        for (const char* name : {"b.gif", "A.GIF", "moon.wav", "SUN.WAV", "README", "config.kvl", "x.gifx", "ab.txt",
+                                 "abc.txt", ".hidden.gif", "averyverylongname.gif"})
             std::ofstream(dir_ / name) << name;
         fs::create_directory(dir_ / "PICS.GIF");
         fs::create_directory(dir_ / "EME");
@@ -43,7 +43,11 @@ protected:
 using Names = std::vector<std::string>;
 
 TEST_F(DosFindTest, Patterns) {
-    struct Case { const char* pattern; std::uint8_t attr; Names expected; };
+    struct Case {
+        const char* pattern;
+        std::uint8_t attr;
+        Names expected;
+    };
     const Case cases[] = {
         // x.gifx is X~1.GIF to DOS, so "*.GIF" finds it, as it did there.
         {"*.GIF", Dos::Archive, {"A.GIF", "AVERYV~1.GIF", "b.gif", "X~1.GIF"}},
@@ -129,12 +133,11 @@ protected:
 
 TEST_F(DosAliasTest, LongNamesGetUniqueAliasesThatOpenThem) {
     for (const char* name : {"long_name_file.wav", "long_name_file2.wav", "LONG_N~1.WAV", "my.recording.wav",
-                             "with space.wav", "a+b=c.wav", "short.wav", "x.wave", ".hidden.wav",
-                             ".MOON.123456.new"})
+                             "with space.wav", "a+b=c.wav", "short.wav", "x.wave", ".hidden.wav", ".MOON.123456.new"})
         Make(name, name);
     // LONG_N~1.WAV is a host name already: the first long name takes ~2.
-    const Names expected = {"A_B_C~1.WAV", "LONG_N~1.WAV", "LONG_N~2.WAV", "LONG_N~3.WAV", "MYRECO~1.WAV",
-                            "short.wav", "WITHSP~1.WAV", "X~1.WAV"};
+    const Names expected = {"A_B_C~1.WAV",  "LONG_N~1.WAV", "LONG_N~2.WAV", "LONG_N~3.WAV",
+                            "MYRECO~1.WAV", "short.wav",    "WITHSP~1.WAV", "X~1.WAV"};
     EXPECT_EQ(All("*.WAV"), expected);
     EXPECT_EQ(All("*.*").size(), expected.size()) << "no hidden file is listed";
     EXPECT_EQ(All("*.WAV"), expected) << "the same aliases for the same directory";

@@ -59,7 +59,8 @@ void DrawEverything(std::int16_t a, std::int16_t b) {
 void PutImages(std::int16_t a, std::int16_t b, std::vector<std::uint8_t>& image) {
     for (std::uint16_t op : {CopyPut, XORPut, OrPut, AndPut, NotPut}) PutImage(a, b, image.data(), op);
     std::vector<std::uint8_t> back(image.size());
-    const auto x2 = static_cast<std::int16_t>(a > 0 ? a - 69 : a + 69), y2 = static_cast<std::int16_t>(b > 0 ? b - 39 : b + 39);
+    const auto x2 = static_cast<std::int16_t>(a > 0 ? a - 69 : a + 69),
+               y2 = static_cast<std::int16_t>(b > 0 ? b - 39 : b + 39);
     GetImage(a, b, x2, y2, back.data());
 }
 
@@ -83,7 +84,8 @@ TEST_P(GraphBounds, InkStaysOnTheActivePageAndInsideAClippingViewport) {
     // A patterned image, taken from a corner of page 0 before anything else is drawn there.
     SetActivePage(0);
     for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 70; ++x) PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 1 + (x + y) % 15);
+        for (int x = 0; x < 70; ++x)
+            PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 1 + (x + y) % 15);
     std::vector<std::uint8_t> image(ImageSize(0, 0, 69, 39));
     GetImage(0, 0, 69, 39, image.data());
     ClearDevice();

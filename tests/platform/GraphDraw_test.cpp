@@ -20,7 +20,7 @@ TEST_F(GraphTest, CoordinatesAreRelativeToTheViewport) {
     Line(10, 20, 30, 20);
     EXPECT_EQ(Visual(110, 70), White);
     EXPECT_EQ(Visual(130, 70), White);
-    PutPixel(-1, 0, Red);    // outside the viewport: cut
+    PutPixel(-1, 0, Red);  // outside the viewport: cut
     PutPixel(100, 0, Red);
     EXPECT_EQ(Visual(99, 50), 0);
     EXPECT_EQ(Visual(200, 50), 0);

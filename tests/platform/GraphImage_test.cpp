@@ -26,7 +26,8 @@ Buffer Capture(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y
 void DrawTestCard() {
     for (int y = 0; y < 350; ++y)
         for (int x = 0; x < 640; ++x)
-            PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::uint16_t>((x + 3 * y) % 16));
+            PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                     static_cast<std::uint16_t>((x + 3 * y) % 16));
 }
 
 TEST(GraphImageSize, BuffersStayWithinTheirBounds) {
@@ -47,7 +48,9 @@ TEST_F(GraphTest, ImageHeaderHoldsWidthAndHeightLessOne) {
 
 TEST_F(GraphTest, GetAndPutImageRoundTripAtOddWidthsAndPlaces) {
     DrawTestCard();
-    struct Rect { std::int16_t x1, y1, x2, y2, to_x, to_y; };
+    struct Rect {
+        std::int16_t x1, y1, x2, y2, to_x, to_y;
+    };
     for (const Rect r : {Rect{0, 0, 639, 24, 0, 100}, Rect{3, 7, 9, 8, 300, 301}, Rect{10, 10, 10, 30, 0, 0}}) {
         const Buffer saved = Capture(r.x1, r.y1, r.x2, r.y2);
         SetActivePage(1);
@@ -55,7 +58,8 @@ TEST_F(GraphTest, GetAndPutImageRoundTripAtOddWidthsAndPlaces) {
         PutImage(r.to_x, r.to_y, saved.data(), CopyPut);
         for (int y = r.y1; y <= r.y2; ++y)
             for (int x = r.x1; x <= r.x2; ++x)
-                ASSERT_EQ(graph_test::OnPage(1, r.to_x + x - r.x1, r.to_y + y - r.y1), (x + 3 * y) % 16) << x << "," << y;
+                ASSERT_EQ(graph_test::OnPage(1, r.to_x + x - r.x1, r.to_y + y - r.y1), (x + 3 * y) % 16)
+                    << x << "," << y;
         const graph_test::Box box = DrawnBox();
         EXPECT_LE(box.x2, r.to_x + r.x2 - r.x1);
         EXPECT_LE(box.y2, r.to_y + r.y2 - r.y1);

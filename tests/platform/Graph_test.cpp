@@ -123,8 +123,9 @@ TEST_F(GraphTest, ResultIsClearedByReadingAndMessagesDiffer) {
     SetActivePage(7);
     EXPECT_EQ(GraphResult(), grError);
     EXPECT_EQ(GraphResult(), grOk);
-    const std::int16_t codes[] = {grOk, grNoInitGraph, grNotDetected, grFontNotFound, grInvalidMode,
-                                  grError, grInvalidFont, grInvalidFontNum, -99};
+    const std::int16_t codes[] = {grOk,           grNoInitGraph,    grNotDetected,
+                                  grFontNotFound, grInvalidMode,    grError,
+                                  grInvalidFont,  grInvalidFontNum, -99};
     std::vector<std::string> messages;
     for (const std::int16_t code : codes) {
         const std::string message = GraphErrorMsg(code);

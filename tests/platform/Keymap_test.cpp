@@ -20,14 +20,12 @@ struct Named {
 // Scan codes of keys without a character (character 0).
 TEST(KeyMap, ExtendedKeysOfTheProgramsTables) {
     const Named keys[] = {
-        {"F1", 0, 0x3B},        {"F2", 0, 0x3C},        {"F3", 0, 0x3D},       {"F4", 0, 0x3E},
-        {"F5", 0, 0x3F},        {"F6", 0, 0x40},        {"F7", 0, 0x41},       {"F8", 0, 0x42},
-        {"F9", 0, 0x43},        {"F10", 0, 0x44},       {"Shift-F7", 0, 0x5A}, {"Shift-Tab", 0, 0x0F},
-        {"Alt-X", 0, 0x2D},     {"Alt-x", 0, 0x2D},     {"Alt-B", 0, 0x30},    {"Alt-H", 0, 0x23},
-        {"Alt-M", 0, 0x32},     {"Alt-minus", 0, 0x82}, {"Alt--", 0, 0x82},    {"Alt-=", 0, 0x83},
-        {"Ctrl-PrtSc", 0, 0x72}, {"Ctrl-Home", 0, 0x77}, {"Home", 0, 0x47},     {"Up", 0, 0x48},
-        {"PgUp", 0, 0x49},      {"Left", 0, 0x4B},      {"Right", 0, 0x4D},    {"Down", 0, 0x50},
-        {"PgDn", 0, 0x51},
+        {"F1", 0, 0x3B},         {"F2", 0, 0x3C},        {"F3", 0, 0x3D},        {"F4", 0, 0x3E},    {"F5", 0, 0x3F},
+        {"F6", 0, 0x40},         {"F7", 0, 0x41},        {"F8", 0, 0x42},        {"F9", 0, 0x43},    {"F10", 0, 0x44},
+        {"Shift-F7", 0, 0x5A},   {"Shift-Tab", 0, 0x0F}, {"Alt-X", 0, 0x2D},     {"Alt-x", 0, 0x2D}, {"Alt-B", 0, 0x30},
+        {"Alt-H", 0, 0x23},      {"Alt-M", 0, 0x32},     {"Alt-minus", 0, 0x82}, {"Alt--", 0, 0x82}, {"Alt-=", 0, 0x83},
+        {"Ctrl-PrtSc", 0, 0x72}, {"Ctrl-Home", 0, 0x77}, {"Home", 0, 0x47},      {"Up", 0, 0x48},    {"PgUp", 0, 0x49},
+        {"Left", 0, 0x4B},       {"Right", 0, 0x4D},     {"Down", 0, 0x50},      {"PgDn", 0, 0x51},
     };
     for (const auto& k : keys) {
         auto stroke = KeyMap::ByName(k.name);
@@ -39,15 +37,14 @@ TEST(KeyMap, ExtendedKeysOfTheProgramsTables) {
 TEST(KeyMap, CharacterKeysOfTheProgramsTables) {
     const Named keys[] = {
         {"Enter", 13, 0x1C}, {"Esc", 27, 0x01}, {"Tab", 9, 0x0F}, {"Backspace", 8, 0x0E}, {"Space", ' ', 0x39},
-        {"enter", 13, 0x1C}, {"ESC", 27, 0x01},
-        {"a", 'a', 0x1E},    {"A", 'A', 0x1E},  {"c", 'c', 0x2E}, {"C", 'C', 0x2E},       {"+", '+', 0x0D},
-        {"-", '-', 0x0C},    {"n", 'n', 0x31},  {"N", 'N', 0x31}, {"s", 's', 0x1F},       {"S", 'S', 0x1F},
-        {"m", 'm', 0x32},    {"M", 'M', 0x32},  {"h", 'h', 0x23}, {"H", 'H', 0x23},       {"b", 'b', 0x30},
-        {"B", 'B', 0x30},    {"r", 'r', 0x13},  {"R", 'R', 0x13}, {"f", 'f', 0x21},       {"F", 'F', 0x21},
-        {"l", 'l', 0x26},    {"L", 'L', 0x26},  {"P", 'P', 0x19}, {"y", 'y', 0x15},       {"Y", 'Y', 0x15},
-        {"d", 'd', 0x20},    {"q", 'q', 0x10},  {"w", 'w', 0x11}, {".", '.', 0x34},       {"/", '/', 0x35},
-        {"0", '0', 0x0B},    {"1", '1', 0x02},  {"9", '9', 0x0A}, {"Z", 'Z', 0x2C},       {"@", '@', 0x03},
-        {"=", '=', 0x0D},    {"?", '?', 0x35},
+        {"enter", 13, 0x1C}, {"ESC", 27, 0x01}, {"a", 'a', 0x1E}, {"A", 'A', 0x1E},       {"c", 'c', 0x2E},
+        {"C", 'C', 0x2E},    {"+", '+', 0x0D},  {"-", '-', 0x0C}, {"n", 'n', 0x31},       {"N", 'N', 0x31},
+        {"s", 's', 0x1F},    {"S", 'S', 0x1F},  {"m", 'm', 0x32}, {"M", 'M', 0x32},       {"h", 'h', 0x23},
+        {"H", 'H', 0x23},    {"b", 'b', 0x30},  {"B", 'B', 0x30}, {"r", 'r', 0x13},       {"R", 'R', 0x13},
+        {"f", 'f', 0x21},    {"F", 'F', 0x21},  {"l", 'l', 0x26}, {"L", 'L', 0x26},       {"P", 'P', 0x19},
+        {"y", 'y', 0x15},    {"Y", 'Y', 0x15},  {"d", 'd', 0x20}, {"q", 'q', 0x10},       {"w", 'w', 0x11},
+        {".", '.', 0x34},    {"/", '/', 0x35},  {"0", '0', 0x0B}, {"1", '1', 0x02},       {"9", '9', 0x0A},
+        {"Z", 'Z', 0x2C},    {"@", '@', 0x03},  {"=", '=', 0x0D}, {"?", '?', 0x35},
     };
     for (const auto& k : keys) {
         auto stroke = KeyMap::ByName(k.name);
@@ -88,9 +85,12 @@ TEST(KeyMap, AltAndCtrlCombinations) {
 
 TEST(KeyMap, CursorBlockWithCtrl) {
     const Named keys[] = {
-        {"End", 0, 0x4F},       {"Ins", 0, 0x52},        {"Del", 0, 0x53},       {"Ctrl-Left", 0, 0x73},
-        {"Ctrl-Right", 0, 0x74}, {"Ctrl-End", 0, 0x75},   {"Ctrl-PgDn", 0, 0x76}, {"Ctrl-PgUp", 0, 0x84},
-        {"Ctrl-Enter", 10, 0x1C}, {"Ctrl-Backspace", 0x7F, 0x0E}, {"Ctrl-Break", 0, 0x00}, {"Shift-Home", 0, 0x47},
+        {"End", 0, 0x4F},         {"Ins", 0, 0x52},
+        {"Del", 0, 0x53},         {"Ctrl-Left", 0, 0x73},
+        {"Ctrl-Right", 0, 0x74},  {"Ctrl-End", 0, 0x75},
+        {"Ctrl-PgDn", 0, 0x76},   {"Ctrl-PgUp", 0, 0x84},
+        {"Ctrl-Enter", 10, 0x1C}, {"Ctrl-Backspace", 0x7F, 0x0E},
+        {"Ctrl-Break", 0, 0x00},  {"Shift-Home", 0, 0x47},
     };
     for (const auto& k : keys) EXPECT_EQ(KeyMap::ByName(k.name), (Stroke{k.ch, k.scan})) << k.name;
 }

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "engine/FFTUn.h"
-#include "state/Varibl.h"
 #include "platform/Crt.h"
 #include "platform/Rtl.h"
 #include "platform/backend/Backend.h"
@@ -25,6 +24,7 @@
 #include "platform/machine/Machine.h"
 #include "platform/sound/LiveSource.h"
 #include "platform/sound/SoundCard.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 #include "support/ScopedEnv.h"
 #include "support/Subprocess.h"
@@ -210,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "live",
                  {.lost_us = 4'000'000, .fed_when_lost = true},
                  "the default capture device is lost (the host stopped it;"},
-        LossCase{"Stalled", "live:fake", {.stop_us = 4'000'000}, "capture device \"fake\" is lost (no samples for 3 s;"}),
+        LossCase{
+            "Stalled", "live:fake", {.stop_us = 4'000'000}, "capture device \"fake\" is lost (no samples for 3 s;"}),
     [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LiveSourceTest, ADeviceFasterThanTheClockDropsOldSamplesAndNeverGoesQuiet) {
@@ -403,7 +404,8 @@ TEST(CaptureFailureLine, NamesTheSourceOnlyWhenTheCardNeverMovedASample) {
     };
     for (const Case& c :
          {Case{"none", &FailsToCapture, 1, "korvel: no sound card (--source none)\n"},
-          Case{"live", &FailsOnAStuckCard, 1, "korvel: no samples from the sound card (--source live); see --list-devices\n"},
+          Case{"live", &FailsOnAStuckCard, 1,
+               "korvel: no samples from the sound card (--source live); see --list-devices\n"},
           Case{"sim:4", &FailsOnAStuckCard, 1, "korvel: no samples from the sound card (--source sim:4)\n"},
           Case{"silence", &CapturesThenHalts, 0, ""}, Case{"none", &RunTimeError, 2, ""},
           Case{"none", &LeavesWithoutCapture, 0, ""}}) {

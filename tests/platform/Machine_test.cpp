@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "MachineFixture.h"
-#include "platform/machine/Clock.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
-#include "platform/machine/Keyboard.h"
 #include "platform/Session.h"
+#include "platform/machine/Clock.h"
+#include "platform/machine/Keyboard.h"
 
 namespace {
 
@@ -214,10 +214,10 @@ void GraphicsUntilLeave() {
 
 TEST(MachineRun, SnapshotOfTheLastVisualPage) {
     auto png = std::filesystem::temp_directory_path() / ("korvel-end-" + std::to_string(getpid()) + ".png");
-    EXPECT_EQ(RunKorvel({"--headless", "--clock", "sim", "--source", "silence", "--passes", "1", "--snapshot",
-                         png.string()},
-                        &GraphicsUntilLeave),
-              0);
+    EXPECT_EQ(
+        RunKorvel({"--headless", "--clock", "sim", "--source", "silence", "--passes", "1", "--snapshot", png.string()},
+                  &GraphicsUntilLeave),
+        0);
     std::ifstream file(png, std::ios::binary);
     char signature[4] = {};
     file.read(signature, sizeof signature);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "MachineFixture.h"
-#include "platform/machine/Clock.h"
 #include "platform/Graph.h"
 #include "platform/MouseDrv.h"
+#include "platform/machine/Clock.h"
 #include "platform/machine/MouseHost.h"
 
 namespace {
@@ -156,10 +156,10 @@ TEST(MousePointer, ScreenMaskAndsPointerMaskXors) {
     view.y = 1;
     view.hot_x = 1;
     view.hot_y = 1;
-    view.masks.fill(0xFFFF);               // keep the screen everywhere
+    view.masks.fill(0xFFFF);  // keep the screen everywhere
     for (int row = 16; row < 32; ++row) view.masks[row] = 0;
-    view.masks[0] = 0x3FFF;                // row 0: first two pixels to black
-    view.masks[16] = 0xA000;               // row 0: pixels 0 and 2 XOR white
+    view.masks[0] = 0x3FFF;   // row 0: first two pixels to black
+    view.masks[16] = 0xA000;  // row 0: pixels 0 and 2 XOR white
     const int width = 4, height = 2;
     std::vector<std::uint8_t> pixels(width * height, 6);
     MouseHost::DrawPointer(view, pixels.data(), width, height);

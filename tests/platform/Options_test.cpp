@@ -53,7 +53,8 @@ TEST(Options, EveryOptionTakesItsValues) {
         {{"--clock", "real"}, [](auto& p) { return p.config.clock == Machine::ClockKind::Real; }},
         {{"--clock", "sim", "--start", "2026-12-22T12:00:00"},
          [](auto& p) { return p.config.start == "2026-12-22T12:00:00"; }},
-        {{"--start=2024-02-29T23:59:59", "--clock=sim"}, [](auto& p) { return p.config.start == "2024-02-29T23:59:59"; }},
+        {{"--start=2024-02-29T23:59:59", "--clock=sim"},
+         [](auto& p) { return p.config.start == "2024-02-29T23:59:59"; }},
         {{"--no-mouse"}, [](auto& p) { return !p.config.mouse; }},
         {{"--scale", "3"}, [](auto& p) { return p.config.scale == 3; }},
         {{"--aspect", "square"}, [](auto& p) { return !p.config.crt_aspect; }},
@@ -128,9 +129,9 @@ TEST(Options, BadOptionsAndValuesNameTheOption) {
 
 TEST(Options, HelpExplainsEveryOptionInALine) {
     const std::string help = Options::Help();
-    for (const char* option : {"--source", "--list-devices", "--headless", "--script", "--passes", "--seconds",
-                               "--snapshot", "--clock", "--start", "--no-mouse", "--scale", "--aspect", "--drive", "--mixer",
-                               "--help", "--version"}) {
+    for (const char* option :
+         {"--source", "--list-devices", "--headless", "--script", "--passes", "--seconds", "--snapshot", "--clock",
+          "--start", "--no-mouse", "--scale", "--aspect", "--drive", "--mixer", "--help", "--version"}) {
         const std::string line_start = std::string("\n  ") + option + " ";
         EXPECT_NE(help.find(line_start), std::string::npos) << option << " has no line of its own";
     }

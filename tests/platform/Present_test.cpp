@@ -54,7 +54,8 @@ TEST_F(ShownRows, AFlipChangesTheRowsThePagesDifferIn) {
     Graph::Bar(0, 40, 639, 41);
     EXPECT_TRUE(TakeVisual(shown).empty());
     Graph::SetVisualPage(0);
-    EXPECT_EQ(TakeVisual(shown), (std::vector<Rows>{{0, 40}, {42, 308}})) << "the pages are alike in rows 40 and 41 only";
+    EXPECT_EQ(TakeVisual(shown), (std::vector<Rows>{{0, 40}, {42, 308}}))
+        << "the pages are alike in rows 40 and 41 only";
 }
 
 TEST_F(ShownRows, ANewSizeOrAForgottenTextureChangesEveryRow) {

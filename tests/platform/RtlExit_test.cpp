@@ -14,9 +14,18 @@ std::string trace;
 Rtl::ExitProcedure saved1, saved2, saved3;
 
 // Each procedure puts back the one it found, as the program's do.
-void Exit1() { trace += "1"; Rtl::ExitProc = saved1; }
-void Exit2() { trace += "2"; Rtl::ExitProc = saved2; }
-void Exit3() { trace += "3"; Rtl::ExitProc = saved3; }
+void Exit1() {
+    trace += "1";
+    Rtl::ExitProc = saved1;
+}
+void Exit2() {
+    trace += "2";
+    Rtl::ExitProc = saved2;
+}
+void Exit3() {
+    trace += "3";
+    Rtl::ExitProc = saved3;
+}
 
 class RtlExitTest : public ::testing::Test {
 protected:
@@ -32,13 +41,20 @@ protected:
 };
 
 void InstallThree() {
-    saved1 = Rtl::ExitProc; Rtl::ExitProc = Exit1;
-    saved2 = Rtl::ExitProc; Rtl::ExitProc = Exit2;
-    saved3 = Rtl::ExitProc; Rtl::ExitProc = Exit3;
+    saved1 = Rtl::ExitProc;
+    Rtl::ExitProc = Exit1;
+    saved2 = Rtl::ExitProc;
+    Rtl::ExitProc = Exit2;
+    saved3 = Rtl::ExitProc;
+    Rtl::ExitProc = Exit3;
 }
 
 TEST_F(RtlExitTest, ChainRunsLastInstalledFirst) {
-    EXPECT_EQ(Rtl::RunProgram([] { InstallThree(); trace += "B"; }), 0);
+    EXPECT_EQ(Rtl::RunProgram([] {
+                  InstallThree();
+                  trace += "B";
+              }),
+              0);
     EXPECT_EQ(trace, "B321");
     EXPECT_EQ(Rtl::ExitProc, nullptr);
 }
@@ -72,7 +88,10 @@ TEST_F(RtlExitTest, ExitProcedureSeesTheErrorCode) {
     static Rtl::ExitProcedure saved;
     EXPECT_EQ(Rtl::RunProgram([] {
                   saved = Rtl::ExitProc;
-                  Rtl::ExitProc = [] { seen = Rtl::ExitCode; Rtl::ExitProc = saved; };
+                  Rtl::ExitProc = [] {
+                      seen = Rtl::ExitCode;
+                      Rtl::ExitProc = saved;
+                  };
                   Rtl::Halt(3);
               }),
               3);

@@ -87,7 +87,9 @@ TEST_F(RtlFilesTest, AShortStringTakesTheStartOfEachLine) {
 }
 
 TEST_F(RtlFilesTest, CtrlZEndsTheTextAndReadingPastTheEndGivesEmptyLines) {
-    Put("z.txt", "one\r\n\x1a" "garbage");
+    Put("z.txt",
+        "one\r\n\x1a"
+        "garbage");
     Rtl::TextFile f;
     Rtl::Assign(f, "z.txt");
     Rtl::Reset(f);
@@ -307,8 +309,9 @@ TEST_F(RtlFilesTest, CheckingOnIsARunErrorThroughRunProgram) {
     });
     EXPECT_EQ(code, Rtl::FileNotFound);
     // The run time's own text, then the operation, the host path and the host's reason.
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Runtime error 2\nkorvel: cannot open \"" + (dir_ / "KVL.HLP").string() + "\": No such file or directory\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "Runtime error 2\nkorvel: cannot open \"" + (dir_ / "KVL.HLP").string() + "\": No such file or directory\n");
     EXPECT_EQ(Rtl::IOResult(), 0);  // the check took the error
 }
 

@@ -48,11 +48,36 @@ protected:
 // Every way the program opens a file by name.
 const std::vector<std::pair<const char*, std::function<void(const char*)>>>& Opens() {
     static const std::vector<std::pair<const char*, std::function<void(const char*)>>> opens = {
-        {"Reset text", [](const char* n) { Rtl::TextFile f; Rtl::Assign(f, n); Rtl::Reset(f); }},
-        {"Append text", [](const char* n) { Rtl::TextFile f; Rtl::Assign(f, n); Rtl::Append(f); }},
-        {"Rewrite text", [](const char* n) { Rtl::TextFile f; Rtl::Assign(f, n); Rtl::Rewrite(f); }},
-        {"Reset file", [](const char* n) { Rtl::File f; Rtl::Assign(f, n); Rtl::Reset(f); }},
-        {"Rewrite file", [](const char* n) { Rtl::File f; Rtl::Assign(f, n); Rtl::Rewrite(f); }},
+        {"Reset text",
+         [](const char* n) {
+             Rtl::TextFile f;
+             Rtl::Assign(f, n);
+             Rtl::Reset(f);
+         }},
+        {"Append text",
+         [](const char* n) {
+             Rtl::TextFile f;
+             Rtl::Assign(f, n);
+             Rtl::Append(f);
+         }},
+        {"Rewrite text",
+         [](const char* n) {
+             Rtl::TextFile f;
+             Rtl::Assign(f, n);
+             Rtl::Rewrite(f);
+         }},
+        {"Reset file",
+         [](const char* n) {
+             Rtl::File f;
+             Rtl::Assign(f, n);
+             Rtl::Reset(f);
+         }},
+        {"Rewrite file",
+         [](const char* n) {
+             Rtl::File f;
+             Rtl::Assign(f, n);
+             Rtl::Rewrite(f);
+         }},
     };
     return opens;
 }
@@ -98,7 +123,8 @@ TEST_F(FixedNames, RewriteRefusesAPlantedLink) {
         EXPECT_EQ(Rtl::IOResult(), Rtl::AccessDenied) << name;
     }
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("\"" + (dir_ / "Buffer.DAT").string() + "\" is a symbolic link, not a file: nothing is written through it\n"),
+    EXPECT_NE(err.find("\"" + (dir_ / "Buffer.DAT").string() +
+                       "\" is a symbolic link, not a file: nothing is written through it\n"),
               std::string::npos);
     EXPECT_NE(err.find("lngtrm01.ltd"), std::string::npos);
     EXPECT_EQ(Slurp(dir_ / "away" / "precious"), "keep me");
@@ -126,8 +152,8 @@ TEST_F(FixedNames, StaleNewFilesOfWritersNoLongerRunningAreRemoved) {
     }
     const std::string dead = std::to_string(gone), live = std::to_string(running), self = std::to_string(getpid());
     const std::vector<std::string> stale = {".CONFIG.KVL." + dead + ".0.new", ".PIC.GIF." + self + ".3.new"};
-    const std::vector<std::string> kept = {".REC.WAV." + live + ".1.new", ".OLD.GIF.123456.new", "KEEP." + dead + ".0.new",
-                                           ".CONFIG.KVL." + dead + ".x.new"};
+    const std::vector<std::string> kept = {".REC.WAV." + live + ".1.new", ".OLD.GIF.123456.new",
+                                           "KEEP." + dead + ".0.new", ".CONFIG.KVL." + dead + ".x.new"};
     for (const auto& name : stale) std::ofstream(dir_ / name) << "half";
     for (const auto& name : kept) std::ofstream(dir_ / name) << "half";
     fs::create_symlink(dir_ / ("KEEP." + dead + ".0.new"), dir_ / (".LINK." + dead + ".0.new"));

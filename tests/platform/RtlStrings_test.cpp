@@ -42,7 +42,11 @@ TEST(RtlPStrTest, OneBasedIndexAndSetLength) {
 }
 
 TEST(RtlStringsTest, CopyAsTheRunTime) {
-    struct Case { const char* s; int index, count; const char* expected; };
+    struct Case {
+        const char* s;
+        int index, count;
+        const char* expected;
+    };
     const Case cases[] = {
         {"HELLO", 2, 3, "ELL"}, {"HELLO", 4, 10, "LO"}, {"HELLO", 6, 1, ""}, {"HELLO", 0, 2, "HE"},
         {"HELLO", 1, 0, ""},    {"HELLO", 1, -1, ""},   {"", 1, 1, ""},

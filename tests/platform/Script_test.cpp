@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "MachineFixture.h"
-#include "platform/machine/Clock.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
-#include "platform/machine/Keyboard.h"
 #include "platform/MouseDrv.h"
 #include "platform/Session.h"
+#include "platform/machine/Clock.h"
+#include "platform/machine/Keyboard.h"
 #include "platform/machine/Script.h"
 
 namespace {
@@ -82,13 +82,11 @@ TEST(Script, ClickAndDragHoldTheButton) {
 
 TEST(Script, BadLinesAreReportedWithTheirNumber) {
     const std::pair<const char*, const char*> cases[] = {
-        {"wait 1\nkey F13\n", "line 2"},      {"jump 3\n", "line 1"},
-        {"key\n", "line 1"},                  {"wait -1\n", "line 1"},
-        {"wait soon\n", "line 1"},            {"\n\nmove 1\n", "line 3"},
-        {"press middle 1 2\n", "line 1"},     {"click left x 2\n", "line 1"},
-        {"release\n", "line 1"},              {"drag left 1 2 3\n", "line 1"},
-        {"type\n", "line 1"},                 {"snapshot\n", "line 1"},
-        {"quit now\n", "line 1"},             {"move 1 99999\n", "line 1"},
+        {"wait 1\nkey F13\n", "line 2"},  {"jump 3\n", "line 1"},         {"key\n", "line 1"},
+        {"wait -1\n", "line 1"},          {"wait soon\n", "line 1"},      {"\n\nmove 1\n", "line 3"},
+        {"press middle 1 2\n", "line 1"}, {"click left x 2\n", "line 1"}, {"release\n", "line 1"},
+        {"drag left 1 2 3\n", "line 1"},  {"type\n", "line 1"},           {"snapshot\n", "line 1"},
+        {"quit now\n", "line 1"},         {"move 1 99999\n", "line 1"},
     };
     for (auto [text, where] : cases) {
         std::vector<Script::Event> events;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/Keyboard.h"
 #include "platform/backend/sdl/SdlKeys.h"
+#include "platform/machine/Keyboard.h"
 
 namespace {
 
@@ -67,19 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"F5", SDLK_F5, KMOD_NONE, {0, 0x3F}}, KeyCase{"F6", SDLK_F6, KMOD_NONE, {0, 0x40}},
         KeyCase{"F7", SDLK_F7, KMOD_NONE, {0, 0x41}}, KeyCase{"F8", SDLK_F8, KMOD_NONE, {0, 0x42}},
         KeyCase{"F9", SDLK_F9, KMOD_NONE, {0, 0x43}}, KeyCase{"F10", SDLK_F10, KMOD_NONE, {0, 0x44}},
-        KeyCase{"Shift-F7", SDLK_F7, KMOD_LSHIFT, {0, 0x5A}},
-        KeyCase{"Shift-Tab", SDLK_TAB, KMOD_RSHIFT, {0, 0x0F}},
+        KeyCase{"Shift-F7", SDLK_F7, KMOD_LSHIFT, {0, 0x5A}}, KeyCase{"Shift-Tab", SDLK_TAB, KMOD_RSHIFT, {0, 0x0F}},
         KeyCase{"Alt-X", SDLK_x, KMOD_LALT, {0, 0x2D}}, KeyCase{"Alt-B", SDLK_b, KMOD_LALT, {0, 0x30}},
         KeyCase{"Alt-H", SDLK_h, KMOD_RALT, {0, 0x23}}, KeyCase{"Alt-M", SDLK_m, KMOD_LALT, {0, 0x32}},
-        KeyCase{"Alt-minus", SDLK_MINUS, KMOD_LALT, {0, 0x82}},
-        KeyCase{"Alt-=", SDLK_EQUALS, KMOD_LALT, {0, 0x83}},
+        KeyCase{"Alt-minus", SDLK_MINUS, KMOD_LALT, {0, 0x82}}, KeyCase{"Alt-=", SDLK_EQUALS, KMOD_LALT, {0, 0x83}},
         KeyCase{"Ctrl-PrtSc", SDLK_PRINTSCREEN, KMOD_LCTRL, {0, 0x72}},
-        KeyCase{"Ctrl-Home", SDLK_HOME, KMOD_RCTRL, {0, 0x77}},
-        KeyCase{"Home", SDLK_HOME, KMOD_NONE, {0, 0x47}}, KeyCase{"End", SDLK_END, KMOD_NONE, {0, 0x4F}},
-        KeyCase{"Up", SDLK_UP, KMOD_NONE, {0, 0x48}}, KeyCase{"PgUp", SDLK_PAGEUP, KMOD_NONE, {0, 0x49}},
-        KeyCase{"Left", SDLK_LEFT, KMOD_NONE, {0, 0x4B}}, KeyCase{"Right", SDLK_RIGHT, KMOD_NONE, {0, 0x4D}},
-        KeyCase{"Down", SDLK_DOWN, KMOD_NONE, {0, 0x50}}, KeyCase{"PgDn", SDLK_PAGEDOWN, KMOD_NONE, {0, 0x51}},
-        KeyCase{"Ins", SDLK_INSERT, KMOD_NONE, {0, 0x52}}, KeyCase{"Del", SDLK_DELETE, KMOD_NONE, {0, 0x53}},
+        KeyCase{"Ctrl-Home", SDLK_HOME, KMOD_RCTRL, {0, 0x77}}, KeyCase{"Home", SDLK_HOME, KMOD_NONE, {0, 0x47}},
+        KeyCase{"End", SDLK_END, KMOD_NONE, {0, 0x4F}}, KeyCase{"Up", SDLK_UP, KMOD_NONE, {0, 0x48}},
+        KeyCase{"PgUp", SDLK_PAGEUP, KMOD_NONE, {0, 0x49}}, KeyCase{"Left", SDLK_LEFT, KMOD_NONE, {0, 0x4B}},
+        KeyCase{"Right", SDLK_RIGHT, KMOD_NONE, {0, 0x4D}}, KeyCase{"Down", SDLK_DOWN, KMOD_NONE, {0, 0x50}},
+        KeyCase{"PgDn", SDLK_PAGEDOWN, KMOD_NONE, {0, 0x51}}, KeyCase{"Ins", SDLK_INSERT, KMOD_NONE, {0, 0x52}},
+        KeyCase{"Del", SDLK_DELETE, KMOD_NONE, {0, 0x53}},
         KeyCase{"keypad Up without Num Lock", SDLK_KP_8, KMOD_NONE, {0, 0x48}},
         KeyCase{"Enter", SDLK_RETURN, KMOD_NONE, {13}}, KeyCase{"keypad Enter", SDLK_KP_ENTER, KMOD_NONE, {13}},
         KeyCase{"Esc", SDLK_ESCAPE, KMOD_NONE, {27}}, KeyCase{"Backspace", SDLK_BACKSPACE, KMOD_NONE, {8}},

@@ -53,7 +53,8 @@ protected:
         width = argb->w;
         height = argb->h;
         for (int y = 0; y < height; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
             for (int x = 0; x < width; ++x) pixels.push_back(row[x] & 0xFFFFFFu);
         }
         SDL_FreeSurface(argb);
@@ -196,7 +197,8 @@ TEST_F(Window, ThePointerStandsOnThePixelShownUnderItInEitherShape) {
                 ASSERT_EQ(SDL_PushEvent(&motion), 1);
                 window_->Pump();
                 const MouseHost::View at = MouseHost::Current();
-                if (shown[static_cast<std::size_t>(y) * width + x] != page[static_cast<std::size_t>(at.y) * 640 + at.x]) {
+                if (shown[static_cast<std::size_t>(y) * width + x] !=
+                    page[static_cast<std::size_t>(at.y) * 640 + at.x]) {
                     if (wrong < 5) ADD_FAILURE() << "point " << x << "," << y << " pointer at " << at.x << "," << at.y;
                     ++wrong;
                 }

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "CardTestSupport.h"
-#include "platform/machine/Clock.h"
-#include "platform/machine/MachineInternal.h"
 #include "platform/Dpmi.h"
 #include "platform/Ports.h"
-#include "platform/sound/SoundCard.h"
+#include "platform/machine/Clock.h"
+#include "platform/machine/MachineInternal.h"
 #include "platform/sound/ClockedSource.h"
+#include "platform/sound/SoundCard.h"
 #include "support/Recording.h"
 
 namespace {
@@ -131,8 +131,8 @@ TEST_F(SoundCardTest, CountRunsDownAtTheProgrammedRateAndReloads) {
         std::uint8_t time_constant;
         std::int64_t after_us;
     };
-    for (const Case& c : {Case{134, 250'000}, Case{134, 1'200'000}, Case{134, 3'600'000'000}, Case{156, 250'000},
-                          Case{56, 700'000}}) {
+    for (const Case& c :
+         {Case{134, 250'000}, Case{134, 1'200'000}, Case{134, 3'600'000'000}, Case{156, 250'000}, Case{56, 700'000}}) {
         SCOPED_TRACE(std::to_string(c.time_constant) + " after " + std::to_string(c.after_us) + " us");
         SetUp();
         ASSERT_TRUE(SoundCard::Configure("silence"));
@@ -172,9 +172,17 @@ TEST_F(SoundCardTest, ACountReadIsNewOnlyWhenTheCountEntersAnotherStretch) {
         std::uint16_t count;
         bool found_new;
     };
-    for (const Read& r : {Read{0, 8191, true}, {0, 8191, false}, {1, 8190, false}, {2, 8189, true}, {4095, 0x1000, false},
-                          {4096, 0x0FFF, true}, {4200, 0x0F97, false}, {8191, 0, false}, {8192, 8191, true},
-                          {8194, 8189, true}, {8192 + 4096, 0x0FFF, true}}) {
+    for (const Read& r : {Read{0, 8191, true},
+                          {0, 8191, false},
+                          {1, 8190, false},
+                          {2, 8189, true},
+                          {4095, 0x1000, false},
+                          {4096, 0x0FFF, true},
+                          {4200, 0x0F97, false},
+                          {8191, 0, false},
+                          {8192, 8191, true},
+                          {8194, 8189, true},
+                          {8192 + 4096, 0x0FFF, true}}) {
         SCOPED_TRACE(r.samples);
         AdvanceTo(r.samples * kPeriod_us);
         ASSERT_EQ(ReadCount(), r.count);
@@ -211,8 +219,7 @@ TEST_F(SoundCardTest, ACardThatDoesNotTransferHasNoBoundary) {
     };
     for (const Case& c : {Case{"no card", "none", [] {}}, Case{"masked", "silence", [] { Ports::Out(0x0A, 5); }},
                           Case{"halted", "silence", [] { WriteDsp(0xD0); }},
-                          Case{"terminal count without auto-initialise", "silence",
-                               [] {
+                          Case{"terminal count without auto-initialise", "silence", [] {
                                    Ports::Out(0x0B, 0x45);
                                    AdvanceTo(8192 * kPeriod_us);
                                }}}) {
@@ -236,8 +243,7 @@ TEST_F(SoundCardTest, WithoutACardTheTransferCheckFails) {
     ASSERT_TRUE(SoundCard::Configure("none"));
     StartCapture(0x20000);
     std::uint16_t count = 0;
-    while (Clock::Now_us() <= 1'000'000 && (count = ReadCount()) >= 0x1FFE) {
-    }
+    while (Clock::Now_us() <= 1'000'000 && (count = ReadCount()) >= 0x1FFE) {}
     EXPECT_EQ(count, 8191);
 }
 
@@ -346,10 +352,10 @@ TEST_F(SoundCardTest, ArgumentBytesOfOtherCommandsAreNotCommands) {
         std::vector<std::uint8_t> bytes;
         bool runs;
     };
-    for (const Case& c : {Case{{0x2C}, true}, Case{{0xE0, 0x2C}, false}, Case{{0x48, 0x2C, 0x2C}, false},
-                          Case{{0x14, 0x00, 0x2C}, false}, Case{{0xD1, 0x2C}, true}, Case{{0xD3, 0x2C}, true},
-                          Case{{0x40, 0x2C}, false}, Case{{0xC6, 0x00, 0x2C, 0x2C}, false},
-                          Case{{0xE0, 0x00, 0x2C}, true}}) {
+    for (const Case& c :
+         {Case{{0x2C}, true}, Case{{0xE0, 0x2C}, false}, Case{{0x48, 0x2C, 0x2C}, false},
+          Case{{0x14, 0x00, 0x2C}, false}, Case{{0xD1, 0x2C}, true}, Case{{0xD3, 0x2C}, true},
+          Case{{0x40, 0x2C}, false}, Case{{0xC6, 0x00, 0x2C, 0x2C}, false}, Case{{0xE0, 0x00, 0x2C}, true}}) {
         SCOPED_TRACE(::testing::PrintToString(c.bytes));
         SetUp();
         ASSERT_TRUE(SoundCard::Configure("silence"));

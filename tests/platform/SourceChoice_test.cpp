@@ -85,9 +85,9 @@ TEST(SourceChoiceTest, StreamsTakeAHostPortRateAndFormat) {
         EXPECT_EQ(choice->rate_hz, c.rate_hz);
         EXPECT_EQ(choice->format, c.format);
     }
-    for (const char* bad : {"udp:", "udp:0", "udp:65536", "udp:7355:999", "udp:7355:384001", "udp:h:1:2:3",
-                            "udp:[::1]7355", "udp::7355", "udp:7355:x", "pcm:", "pcm::48000", "pcm:-:48000:s24le",
-                            "pcm:-:u8", "pcm:-:100:u8"}) {
+    for (const char* bad :
+         {"udp:", "udp:0", "udp:65536", "udp:7355:999", "udp:7355:384001", "udp:h:1:2:3", "udp:[::1]7355", "udp::7355",
+          "udp:7355:x", "pcm:", "pcm::48000", "pcm:-:48000:s24le", "pcm:-:u8", "pcm:-:100:u8"}) {
         SCOPED_TRACE(bad);
         std::string why;
         EXPECT_FALSE(ParseSource(bad, &why).has_value());

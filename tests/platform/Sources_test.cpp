@@ -207,7 +207,8 @@ TEST(SimSourceTest, CarrierDriftsAFewHertzAMinute) {
     std::vector<double> peaks;
     for (int minute = 0; minute <= 30; ++minute)
         peaks.push_back(CarrierLine(SimSamples(5, static_cast<std::uint64_t>(minute * 60 * kRate_hz), 4096)).peak_hz);
-    for (std::size_t i = 1; i < peaks.size(); ++i) EXPECT_LE(std::abs(peaks[i] - peaks[i - 1]), 8) << i;  // 3.1 Hz and a bin either way
+    for (std::size_t i = 1; i < peaks.size(); ++i)
+        EXPECT_LE(std::abs(peaks[i] - peaks[i - 1]), 8) << i;  // 3.1 Hz and a bin either way
     const auto [low, high] = std::minmax_element(peaks.begin(), peaks.end());
     EXPECT_GT(*high - *low, 10) << "in half an hour the carrier moves";
 }

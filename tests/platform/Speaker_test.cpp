@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "MachineFixture.h"
-#include "platform/machine/Clock.h"
 #include "platform/Crt.h"
 #include "platform/Speaker.h"
+#include "platform/machine/Clock.h"
 #include "platform/machine/ToneLog.h"
 
 namespace {
@@ -21,8 +21,7 @@ TEST_F(SpeakerLog, TonesAreLoggedOnTheMachineClock) {
     Crt::Delay(10);
     Speaker::NoSound();
     Speaker::NoSound();
-    EXPECT_EQ(ToneLog::Entries(), (std::vector<ToneLog::Entry>{
-                                      {t0, 1000}, {t0 + 40'000, 440}, {t0 + 50'000, 0}}));
+    EXPECT_EQ(ToneLog::Entries(), (std::vector<ToneLog::Entry>{{t0, 1000}, {t0 + 40'000, 440}, {t0 + 50'000, 0}}));
 }
 
 TEST_F(SpeakerLog, TooLowAFrequencyLeavesTheSpeakerAsItWas) {

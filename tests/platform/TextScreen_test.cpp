@@ -48,8 +48,8 @@ TEST_F(TextScreenTest, AWindowWrapsAndScrollsOnlyItself) {
 TEST_F(TextScreenTest, PositionsOutsideTheWindowAndWindowsOffTheScreenAreIgnored) {
     Crt::Window(10, 10, 20, 12);
     Crt::GotoXY(5, 2);
-    Crt::GotoXY(12, 1);  // beyond the window's width
-    Crt::GotoXY(1, 4);   // below it
+    Crt::GotoXY(12, 1);         // beyond the window's width
+    Crt::GotoXY(1, 4);          // below it
     Crt::Window(70, 1, 81, 5);  // off the screen
     Crt::Window(5, 5, 4, 6);    // inverted
     EXPECT_EQ(TextScreen::Cursor().column, 13);

@@ -41,12 +41,10 @@ TEST(WindowShape, ThePictureKeepsItsShapeInAnyWindow) {
         bool crt;
         Rect placed;
     } cases[] = {
-        {{1280, 960}, true, {0, 0, 1280, 960}},
-        {{1280, 700}, false, {0, 0, 1280, 700}},
+        {{1280, 960}, true, {0, 0, 1280, 960}},    {{1280, 700}, false, {0, 0, 1280, 700}},
         {{1280, 960}, false, {0, 130, 1280, 700}},  // bars above and below
         {{2000, 960}, true, {360, 0, 1280, 960}},   // bars at the sides
-        {{1000, 2000}, true, {0, 625, 1000, 750}},
-        {{641, 481}, true, {0, 0, 641, 480}},
+        {{1000, 2000}, true, {0, 625, 1000, 750}}, {{641, 481}, true, {0, 0, 641, 480}},
     };
     for (const Case& c : cases) {
         const Rect got = WindowShape::Placement(c.area, kEga, c.crt);

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/ProgramState.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "platform/graph/Screen.h"
 #include "pointer/MOUSESUB.h"
 #include "pointer/Mouse.h"
+#include "support/ProgramState.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ protected:
         ProgramTest::SetUp();
         korvel_test::StartGraphics();
         for (int y = 0; y < 350; ++y)
-            for (int x = 0; x < 640; ++x) Graph::PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), Pattern(x, y));
+            for (int x = 0; x < 640; ++x)
+                Graph::PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), Pattern(x, y));
         Mouse::InitUnit();
         Rtl::ExitProc = nullptr;
     }

@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "support/ProgramState.h"
 #include "platform/Graph.h"
 #include "platform/MouseDrv.h"
-#include "platform/machine/MouseHost.h"
 #include "platform/Rtl.h"
+#include "platform/machine/MouseHost.h"
 #include "pointer/DPMIMOUS.h"
 #include "pointer/Mouse.h"
+#include "support/ProgramState.h"
 
 namespace {
 
@@ -156,9 +156,9 @@ TEST_F(MouseUnit, ShapesReachTheDriverWithTheirHotSpots) {
     EXPECT_EQ(view.masks[5], 0x0001);       // screen mask row 5
     EXPECT_EQ(view.masks[16 + 6], 0x4FFE);  // pointer mask row 6
     EXPECT_EQ(Mouse::M.MouseGShape, 9);
-    EXPECT_TRUE(view.visible);              // shown again after the change
+    EXPECT_TRUE(view.visible);  // shown again after the change
     EXPECT_EQ(Mouse::MouseState, 0);
-    Mouse::MouseGraphicCursor(40);           // beyond the table: the last entry
+    Mouse::MouseGraphicCursor(40);  // beyond the table: the last entry
     EXPECT_EQ(Mouse::M.MouseGShape, 18);
     Mouse::MouseGraphicCursor(Mouse::MouseStandard);
     view = MouseHost::Current();

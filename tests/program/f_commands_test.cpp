@@ -7,19 +7,19 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <utility>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "platform/Crt.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"
-#include "platform/machine/ToneLog.h"
 #include "platform/graph/Screen.h"
+#include "platform/machine/ToneLog.h"
 #include "pointer/Mouse.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -46,12 +46,12 @@ std::ostream& operator<<(std::ostream& os, const Time& t) { return os << t.h << 
 std::string ProgramStateText() {
     std::ostringstream s;
     s << "WideBnd " << WideBnd << " MinZ " << MinZ << " MaxZ " << MaxZ << " WindowFilter " << WindowFilter
-      << " IntegLimit " << IntegLimit << " IntegCnt " << IntegCnt << " Auto " << Auto << " ColorLevel "
-      << ColorLevel << " DCbiasX " << DCbiasX << " LineCnt " << LineCnt << " leaveprgm " << leaveprgm << " cal "
-      << cal << " NewTimeWritten " << NewTimeWritten << " page0 " << page0 << " view " << view << " hid " << hid
-      << " onpage " << onpage << " LTS " << LTS << " AutoRecord " << AutoRecord << " bndlimit " << bndlimit
-      << " openval " << openval << " closeval " << closeval << " ConfigSetupPerformed " << ConfigSetupPerformed
-      << " GIFmode " << GIFmode << " SaveWAV " << SaveWAV << " MouseState " << Mouse::MouseState << " p";
+      << " IntegLimit " << IntegLimit << " IntegCnt " << IntegCnt << " Auto " << Auto << " ColorLevel " << ColorLevel
+      << " DCbiasX " << DCbiasX << " LineCnt " << LineCnt << " leaveprgm " << leaveprgm << " cal " << cal
+      << " NewTimeWritten " << NewTimeWritten << " page0 " << page0 << " view " << view << " hid " << hid << " onpage "
+      << onpage << " LTS " << LTS << " AutoRecord " << AutoRecord << " bndlimit " << bndlimit << " openval " << openval
+      << " closeval " << closeval << " ConfigSetupPerformed " << ConfigSetupPerformed << " GIFmode " << GIFmode
+      << " SaveWAV " << SaveWAV << " MouseState " << Mouse::MouseState << " p";
     for (std::size_t i = 1; i < p.size(); ++i) s << " [" << p[i].str() << "]";
     s << " page0 hash " << PageHash(0) << " page1 hash " << PageHash(1) << " graphics " << Screen::GraphicsMode()
       << " tones " << ToneLog::Entries().size();
@@ -134,57 +134,54 @@ TEST_P(KeyCommand, DoesItsCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyCommand,
-    ::testing::Values(
-        CommandCase{"F5", BlankF5Caption, kF5Redrawn},
-        CommandCase{"F6", Nothing, kNextWindow},
-        CommandCase{"F7", Nothing, kIntegUp},
-        CommandCase{"Shift-F7", Nothing, kIntegDown},
-        CommandCase{"F8", Nothing, kWideBand},
-        CommandCase{"Alt-B", Nothing, kWideBand},
-        CommandCase{"Alt-X", Nothing, kLeave},
-        CommandCase{"Alt-minus", kRowAt100,
-                    [] {
-                        kCleared();
-                        EXPECT_TRUE(Screen::GraphicsMode()) << "back in graphics after the mixer";
-                    }},
-        CommandCase{"Alt-=", Nothing,
-                    [] {
-                        EXPECT_TRUE(cal);
-                        ASSERT_FALSE(ToneLog::Entries().empty());
-                        EXPECT_EQ(ToneLog::Entries().back().hz, 1000);
-                    }},
-        CommandCase{"Ctrl-Home", [] { LineCnt = 243; }, [] { EXPECT_EQ(LineCnt, 245); }},
-        CommandCase{"C", kRowAt100, kCleared}, CommandCase{"c", kRowAt100, kCleared},
-        CommandCase{"+", Nothing, kGainUp}, CommandCase{"-", Nothing, kGainDown},
-        CommandCase{"A", Nothing, kAutoColour}, CommandCase{"a", Nothing, kAutoColour},
-        CommandCase{"Esc",
-                    [] {
-                        AzElFlag = true;
-                        NewTimeWritten = false;
-                        LineCnt = 100;
-                    },
-                    [] {
-                        EXPECT_TRUE(NewTimeWritten) << "the Az/El readout is to be rewritten";
-                        EXPECT_EQ(PixelOnPage(0, 5, 80 + 100), Graph::LightGray) << "marker at the current row";
-                        EXPECT_EQ(Graph::GetColor(), Graph::Yellow);
-                    }},
-        CommandCase{"s", [] { At(12, 0, 30); }, [] { ExpectTime(12, 0, 31); }},
-        CommandCase{"S", [] { At(12, 0, 30); }, [] { ExpectTime(12, 0, 29); }},
-        CommandCase{"m", [] { At(12, 0, 30); }, [] { ExpectTime(12, 1, 30); }},
-        CommandCase{"M", [] { At(12, 0, 30); }, [] { ExpectTime(12, 59, 30); }},
-        CommandCase{"h", [] { At(12, 0, 30); }, [] { ExpectTime(13, 0, 30); }},
-        CommandCase{"H", [] { At(12, 0, 30); }, [] { ExpectTime(11, 0, 30); }},
-        // From the default configuration file's bias of -28 (DCbiasX 100).
-        CommandCase{"b", Nothing,
-                    [] {
-                        EXPECT_EQ(DCbiasX, 101);
-                        EXPECT_EQ(p[11], "-27");
-                    }},
-        CommandCase{"B", Nothing,
-                    [] {
-                        EXPECT_EQ(DCbiasX, 99);
-                        EXPECT_EQ(p[11], "-29");
-                    }}),
+    ::testing::Values(CommandCase{"F5", BlankF5Caption, kF5Redrawn}, CommandCase{"F6", Nothing, kNextWindow},
+                      CommandCase{"F7", Nothing, kIntegUp}, CommandCase{"Shift-F7", Nothing, kIntegDown},
+                      CommandCase{"F8", Nothing, kWideBand}, CommandCase{"Alt-B", Nothing, kWideBand},
+                      CommandCase{"Alt-X", Nothing, kLeave},
+                      CommandCase{"Alt-minus", kRowAt100,
+                                  [] {
+                                      kCleared();
+                                      EXPECT_TRUE(Screen::GraphicsMode()) << "back in graphics after the mixer";
+                                  }},
+                      CommandCase{"Alt-=", Nothing,
+                                  [] {
+                                      EXPECT_TRUE(cal);
+                                      ASSERT_FALSE(ToneLog::Entries().empty());
+                                      EXPECT_EQ(ToneLog::Entries().back().hz, 1000);
+                                  }},
+                      CommandCase{"Ctrl-Home", [] { LineCnt = 243; }, [] { EXPECT_EQ(LineCnt, 245); }},
+                      CommandCase{"C", kRowAt100, kCleared}, CommandCase{"c", kRowAt100, kCleared},
+                      CommandCase{"+", Nothing, kGainUp}, CommandCase{"-", Nothing, kGainDown},
+                      CommandCase{"A", Nothing, kAutoColour}, CommandCase{"a", Nothing, kAutoColour},
+                      CommandCase{"Esc",
+                                  [] {
+                                      AzElFlag = true;
+                                      NewTimeWritten = false;
+                                      LineCnt = 100;
+                                  },
+                                  [] {
+                                      EXPECT_TRUE(NewTimeWritten) << "the Az/El readout is to be rewritten";
+                                      EXPECT_EQ(PixelOnPage(0, 5, 80 + 100), Graph::LightGray)
+                                          << "marker at the current row";
+                                      EXPECT_EQ(Graph::GetColor(), Graph::Yellow);
+                                  }},
+                      CommandCase{"s", [] { At(12, 0, 30); }, [] { ExpectTime(12, 0, 31); }},
+                      CommandCase{"S", [] { At(12, 0, 30); }, [] { ExpectTime(12, 0, 29); }},
+                      CommandCase{"m", [] { At(12, 0, 30); }, [] { ExpectTime(12, 1, 30); }},
+                      CommandCase{"M", [] { At(12, 0, 30); }, [] { ExpectTime(12, 59, 30); }},
+                      CommandCase{"h", [] { At(12, 0, 30); }, [] { ExpectTime(13, 0, 30); }},
+                      CommandCase{"H", [] { At(12, 0, 30); }, [] { ExpectTime(11, 0, 30); }},
+                      // From the default configuration file's bias of -28 (DCbiasX 100).
+                      CommandCase{"b", Nothing,
+                                  [] {
+                                      EXPECT_EQ(DCbiasX, 101);
+                                      EXPECT_EQ(p[11], "-27");
+                                  }},
+                      CommandCase{"B", Nothing,
+                                  [] {
+                                      EXPECT_EQ(DCbiasX, 99);
+                                      EXPECT_EQ(p[11], "-29");
+                                  }}),
     CaseName);
 
 // Keys with no command change nothing at all, and are read whole.
@@ -205,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, DeadKey,
                                            "Tab"),
                          [](const auto& info) {
                              std::string out;
-                             for (char c : std::string(info.param)) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : std::string(info.param))
+                                 out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return out;
                          });
 
@@ -293,7 +291,8 @@ TEST_F(ProgramTest, F6FourTimesReturnsToTheFirstWindow) {
 
 TEST_F(ProgramTest, CtrlHomeJumpsOnlyFromAbove244) {
     RunStarted([&] {
-        for (auto [from, to] : std::initializer_list<std::pair<int, int>>{{0, 245}, {243, 245}, {244, 244}, {250, 250}, {259, 259}}) {
+        for (auto [from, to] :
+             std::initializer_list<std::pair<int, int>>{{0, 245}, {243, 245}, {244, 244}, {250, 250}, {259, 259}}) {
             LineCnt = static_cast<std::int16_t>(from);
             Key("Ctrl-Home");
             f::serviceKybdCmd();
@@ -378,10 +377,11 @@ TEST_P(BumpTimeTest, ChangesOneFieldWithoutCarry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clock, BumpTimeTest,
-                         ::testing::Values(BumpCase{{12, 59, 30}, 3, {12, 0, 30}}, BumpCase{{12, 0, 30}, 2, {12, 59, 30}},
-                                           BumpCase{{12, 0, 0}, 0, {12, 0, 0}}, BumpCase{{12, 0, 59}, 1, {12, 0, 59}},
-                                           BumpCase{{12, 0, 59}, 0, {12, 0, 58}}, BumpCase{{12, 0, 0}, 1, {12, 0, 1}},
-                                           BumpCase{{23, 10, 10}, 5, {0, 10, 10}}, BumpCase{{0, 10, 10}, 4, {23, 10, 10}},
+                         ::testing::Values(BumpCase{{12, 59, 30}, 3, {12, 0, 30}},
+                                           BumpCase{{12, 0, 30}, 2, {12, 59, 30}}, BumpCase{{12, 0, 0}, 0, {12, 0, 0}},
+                                           BumpCase{{12, 0, 59}, 1, {12, 0, 59}}, BumpCase{{12, 0, 59}, 0, {12, 0, 58}},
+                                           BumpCase{{12, 0, 0}, 1, {12, 0, 1}}, BumpCase{{23, 10, 10}, 5, {0, 10, 10}},
+                                           BumpCase{{0, 10, 10}, 4, {23, 10, 10}},
                                            BumpCase{{12, 59, 59}, 1, {12, 59, 59}}),
                          [](const auto& info) {
                              const BumpCase& c = info.param;

@@ -9,16 +9,16 @@
 
 #include <string>
 
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "platform/Crt.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"
-#include "platform/machine/Machine.h"
-#include "platform/machine/MouseHost.h"
 #include "platform/Rtl.h"
 #include "platform/graph/Screen.h"
+#include "platform/machine/Machine.h"
+#include "platform/machine/MouseHost.h"
 #include "pointer/Mouse.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "display/MenuSt.h"
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "platform/Dos.h"
 #include "platform/Graph.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 #include "support/ProgramState.h"
 
 namespace {
@@ -28,7 +28,10 @@ TEST(InsertZeros, DigitsOfATimeMark) {
     };
     for (const Case& c : {Case{"24", " 5", " 0", false, "2405"}, Case{"24", " 5", " 0", true, "240500"},
                           Case{" 7", "42", " 5", false, "0742"}, Case{" 7", "42", " 5", true, "074205"},
-                          Case{"25", "00", "00", false, "0100"}, Case{"48", " 0", "59", true, "00" "0059"},
+                          Case{"25", "00", "00", false, "0100"},
+                          Case{"48", " 0", "59", true,
+                               "00"
+                               "0059"},
                           Case{" 0", " 0", " 0", false, "0000"}}) {
         addsec = c.seconds;
         EXPECT_EQ(f::InsertZeros(c.hour, c.minute, c.second), c.digits) << c.hour << ":" << c.minute << ":" << c.second;
@@ -70,8 +73,8 @@ protected:
         return pixels;
     }
     static void Small(int vx1, int vy1, int vx2, int vy2, int x, int y, const std::string& text, std::uint16_t colour) {
-        Graph::SetViewPort(static_cast<std::int16_t>(vx1), static_cast<std::int16_t>(vy1), static_cast<std::int16_t>(vx2),
-                           static_cast<std::int16_t>(vy2), true);
+        Graph::SetViewPort(static_cast<std::int16_t>(vx1), static_cast<std::int16_t>(vy1),
+                           static_cast<std::int16_t>(vx2), static_cast<std::int16_t>(vy2), true);
         Graph::SetTextStyle(Graph::SmallFont, Graph::HorizDir, 4);
         Graph::SetTextJustify(Graph::LeftText, Graph::TopText);
         Graph::SetColor(colour);
@@ -109,14 +112,9 @@ TEST_F(TimeKeeping, TimeMarksComeAtTheSpacingOfTheLineRate) {
         std::vector<int> marked;
     };
     const Case cases[] = {
-        {1, 20, 5, {1, 2, 3, 4, 5}},
-        {1, 8, 2, {1, 2}},
-        {9, 7, 3, {}},
-        {20, 20, 25, {11, 21}},
-        {20, 7, 3, {1, 2, 3}},
-        {99, 100, 12, {11}},
-        {100, 20, 130, {61, 121}},
-        {999, 7, 2, {1, 2}},
+        {1, 20, 5, {1, 2, 3, 4, 5}}, {1, 8, 2, {1, 2}},     {9, 7, 3, {}},
+        {20, 20, 25, {11, 21}},      {20, 7, 3, {1, 2, 3}}, {99, 100, 12, {11}},
+        {100, 20, 130, {61, 121}},   {999, 7, 2, {1, 2}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MarkedChanges(c.integ, c.line, c.changes), c.marked) << "IntegLimit " << c.integ << " row " << c.line;
@@ -141,7 +139,8 @@ TEST_F(TimeKeeping, TimeMarkTextAndTick) {
     Dos::SetTime(7, 42, 5, 0);
     LineCnt = 40;
     f::WriteTimeHackInDisplay();
-    EXPECT_EQ(Region(0, 0, 111, 30, 119), Drawn([] { Small(0, 111, 30, 119, 0, -1, "0742Z", Graph::Yellow); }, 0, 111, 30, 119));
+    EXPECT_EQ(Region(0, 0, 111, 30, 119),
+              Drawn([] { Small(0, 111, 30, 119, 0, -1, "0742Z", Graph::Yellow); }, 0, 111, 30, 119));
     EXPECT_EQ(Region(0, 31, 120, 41, 120), std::vector<int>(11, Graph::Yellow));
     EXPECT_EQ(PixelOnPage(0, 42, 120), Graph::Black);
 

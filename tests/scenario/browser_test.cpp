@@ -41,8 +41,9 @@ TEST_F(Browser, ListPlayBackAndLeave) {
     std::ofstream(dir_.Path() / "moon.gif") << "GIF87a";
     std::string script = "wait 3\nkey F3\nwait 0.5\nsnapshot list.png\n";
     for (int i = 0; i < 19; ++i) script += "key Shift-F7\n";  // one block a line
-    script += "key Right\nkey Enter\nwait 3\nsnapshot play.png\nkey F3\nwait 0.5\nsnapshot back.png\n"
-              "key Esc\nwait 3\nsnapshot run.png\nquit\n";
+    script +=
+        "key Right\nkey Enter\nwait 3\nsnapshot play.png\nkey F3\nwait 0.5\nsnapshot back.png\n"
+        "key Esc\nwait 3\nsnapshot run.png\nquit\n";
     const korvel_test::ProcessResult r = Play(script);
     ASSERT_FALSE(r.timed_out);
     ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -82,9 +83,9 @@ TEST_F(Browser, PictureShownThenTheListAgain) {
     for (std::size_t i = 0; i < indices.size(); ++i)
         indices[i] = static_cast<std::uint8_t>((i % 640) / 40 ^ (i / 640) / 25);
     ASSERT_TRUE(korvel_test::WriteGif(dir_.Path() / "stripes.gif", 640, 350, indices, true));
-    const korvel_test::ProcessResult r =
-        Play("wait 2\nkey F3\nwait 0.5\nkey Enter\nwait 2\nsnapshot view.png\nkey x\nwait 0.5\n"
-             "snapshot list.png\nkey Esc\nwait 1\nquit\n");
+    const korvel_test::ProcessResult r = Play(
+        "wait 2\nkey F3\nwait 0.5\nkey Enter\nwait 2\nsnapshot view.png\nkey x\nwait 0.5\n"
+        "snapshot list.png\nkey Esc\nwait 1\nquit\n");
     ASSERT_FALSE(r.timed_out);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const Picture view = Shot("view.png"), list = Shot("list.png");
@@ -113,11 +114,13 @@ TEST_F(Browser, EmptyDirectorySaysNoFilesFound) {
 // the picture and the ring's audio; F3 lists both, Enter on the recording
 // plays its blocks a line each, Enter on the picture shows the saved screen.
 TEST_F(Browser, SavedPictureAndRecordingComeBack) {
-    std::string script = "wait 2\nkey r\nwait 20\nkey F2\nwait 0.5\ntype moon\nkey Enter\nwait 3\n"
-                         "key F3\nwait 0.5\nsnapshot list.png\n";
+    std::string script =
+        "wait 2\nkey r\nwait 20\nkey F2\nwait 0.5\ntype moon\nkey Enter\nwait 3\n"
+        "key F3\nwait 0.5\nsnapshot list.png\n";
     for (int i = 0; i < 19; ++i) script += "key Shift-F7\n";
-    script += "key Right\nkey Enter\nwait 3\nsnapshot play.png\nkey F3\nwait 0.5\nkey Left\nkey Enter\n"
-              "wait 3\nsnapshot view.png\nkey x\nwait 0.5\nkey Esc\nwait 1\nquit\n";
+    script +=
+        "key Right\nkey Enter\nwait 3\nsnapshot play.png\nkey F3\nwait 0.5\nkey Left\nkey Enter\n"
+        "wait 3\nsnapshot view.png\nkey x\nwait 0.5\nkey Esc\nwait 1\nquit\n";
     const korvel_test::ProcessResult r = Play(script);
     ASSERT_FALSE(r.timed_out);
     ASSERT_EQ(r.exit_code, 0) << r.err;

@@ -75,7 +75,8 @@ TEST_F(CallLookup, FragmentAndEnterListMatchesInBothColours) {
 // held, the rest is read past. A 512 MB list (sparse, mostly NUL bytes) is
 // searched in the resident memory of a short one.
 TEST_F(CallLookup, AListWithoutLineEndsCostsNoMemory) {
-    const std::string script = "wait 2\ntype f\nwait 0.5\ntype K1\nkey Enter\nwait 2\nsnapshot found.png\nkey Esc\nwait 1\nquit\n";
+    const std::string script =
+        "wait 2\ntype f\nwait 0.5\ntype K1\nkey Enter\nwait 2\nsnapshot found.png\nkey Esc\nwait 1\nquit\n";
     std::ofstream(dir_.Path() / "EME.WS") << "K1ABC\r\nG3XYZ\r\n";
     const korvel_test::ProcessResult small = Play(script);
     ASSERT_EQ(small.exit_code, 0) << small.err;
@@ -90,7 +91,8 @@ TEST_F(CallLookup, AListWithoutLineEndsCostsNoMemory) {
     // The one call the list holds is listed, "-file end-" after it, as for the short list.
     const Picture found = Shot("found.png");
     EXPECT_EQ(Slot(found, 0), std::set<int>{Graph::Red});
-    EXPECT_EQ(korvel_test::Region(found, 15, 40, 80, 47), korvel_test::Region(small_found, 15, 40, 80, 47)) << "-file end-";
+    EXPECT_EQ(korvel_test::Region(found, 15, 40, 80, 47), korvel_test::Region(small_found, 15, 40, 80, 47))
+        << "-file end-";
     EXPECT_EQ(Slot(found, 2), std::set<int>{});
 }
 

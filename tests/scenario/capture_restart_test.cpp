@@ -48,7 +48,7 @@ bool SameRows(const Picture& a, int ya, const Picture& b, int yb) {
 
 struct RestartCase {
     const char* name;
-    const char* open, *close;  // the script that stops capture, and the one that restarts it
+    const char *open, *close;  // the script that stops capture, and the one that restarts it
 };
 
 void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
@@ -68,8 +68,8 @@ TEST_P(CaptureRestart, NoTwoLinesAlike) {
     constexpr int kRestarts = 6;
     std::string script = "wait 10.25\n";
     for (int i = 0; i < kRestarts; ++i)
-        script += std::string(GetParam().open) + "snapshot during" + std::to_string(i) + ".png\n" +
-                  GetParam().close + (i % 2 ? "wait 5.75\n" : "wait 5.25\n");
+        script += std::string(GetParam().open) + "snapshot during" + std::to_string(i) + ".png\n" + GetParam().close +
+                  (i % 2 ? "wait 5.75\n" : "wait 5.25\n");
     script += "snapshot lines.png\nquit\n";
     const auto r = Play(script, {"--source", "wav:rx.wav"});
     ASSERT_FALSE(r.timed_out);
@@ -77,7 +77,8 @@ TEST_P(CaptureRestart, NoTwoLinesAlike) {
     const Picture lines = Shot("lines.png");
     const int last = LastRow(lines);
     EXPECT_GE(last - 79, 60) << "rows drawn";
-    for (int y = 80; y < last; ++y) EXPECT_FALSE(SameRows(lines, y, lines, y + 1)) << "rows " << y - 80 << " and " << y - 79;
+    for (int y = 80; y < last; ++y)
+        EXPECT_FALSE(SameRows(lines, y, lines, y + 1)) << "rows " << y - 80 << " and " << y - 79;
     for (int i = 0; i < kRestarts; ++i) {
         const Picture during = Shot("during" + std::to_string(i) + ".png");
         const int stop = LastRow(during);

@@ -65,9 +65,9 @@ TEST_F(FixedNameRun, AFifoOrADeviceUnderAFixedNameNeitherHangsNorBlocksALeave) {
                 fs::remove(At(name));
                 Fifo(name);
             }
-        r = korvel_test::RunProcess("/usr/bin/timeout",
-                                    {"--preserve-status", "-s", "TERM", "2", KORVEL_BINARY, "--headless", "--source", "sim"},
-                                    dir_.Path(), 30);
+        r = korvel_test::RunProcess(
+            "/usr/bin/timeout",
+            {"--preserve-status", "-s", "TERM", "2", KORVEL_BINARY, "--headless", "--source", "sim"}, dir_.Path(), 30);
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0) << "SIGTERM is an orderly leave\n" << r.err;
     }
@@ -104,8 +104,9 @@ TEST_F(FixedNameRun, PlantedLinksForTheRingAndTheStoreLeaveTheirTargetsUntouched
         const korvel_test::ProcessResult r = Play("wait 1\nkey L\nwait 2\n", {"--seconds", "5"});
         ASSERT_FALSE(r.timed_out);
         EXPECT_NE(r.exit_code, 0) << "a run-time error";
-        EXPECT_NE(r.err.find("\"" + At(name).string() + "\" is a symbolic link, not a file: nothing is written through it"),
-                  std::string::npos)
+        EXPECT_NE(
+            r.err.find("\"" + At(name).string() + "\" is a symbolic link, not a file: nothing is written through it"),
+            std::string::npos)
             << r.err;
         EXPECT_EQ(Slurp(target), "precious");
         EXPECT_TRUE(fs::is_symlink(At(name)));

@@ -47,8 +47,8 @@ protected:
 
 TEST_F(LeaveInADialog, EveryModalScreenClosesByItsCancelAndTheRunEndsInOrder) {
     // A picture and a recording for the browser, the viewer and playback.
-    ASSERT_TRUE(korvel_test::WriteRecording(dir_.Path() / "REC.WAV", 8192, korvel_test::Tone(8192, 1000, 120),
-                                            1, SF_FORMAT_WAV | SF_FORMAT_PCM_U8));
+    ASSERT_TRUE(korvel_test::WriteRecording(dir_.Path() / "REC.WAV", 8192, korvel_test::Tone(8192, 1000, 120), 1,
+                                            SF_FORMAT_WAV | SF_FORMAT_PCM_U8));
     ASSERT_EQ(Play("wait 1\nkey F2\ntype PIC\nkey Enter\nwait 1\nquit\n").exit_code, 0);
     ASSERT_TRUE(fs::exists(dir_.Path() / "PIC.gif"));
 
@@ -76,10 +76,9 @@ TEST_F(LeaveInADialog, EveryModalScreenClosesByItsCancelAndTheRunEndsInOrder) {
             SCOPED_TRACE(std::string(s.screen) + (by_quit ? ", quit" : ", the script's end with --passes"));
             OldSettings();
             const std::string latitude = SettingsLine(1);
-            const std::string script = std::string("wait 2\n") + s.opens + "wait 1\nsnapshot open.png\n" +
-                                       (by_quit ? "quit\n" : "");
-            const korvel_test::ProcessResult r =
-                by_quit ? Play(script) : Play(script, {"--passes", "100000"});
+            const std::string script =
+                std::string("wait 2\n") + s.opens + "wait 1\nsnapshot open.png\n" + (by_quit ? "quit\n" : "");
+            const korvel_test::ProcessResult r = by_quit ? Play(script) : Play(script, {"--passes", "100000"});
             ASSERT_FALSE(r.timed_out);
             EXPECT_EQ(r.exit_code, 0) << r.err;
             EXPECT_EQ(r.err.find("did not leave"), std::string::npos) << r.err;

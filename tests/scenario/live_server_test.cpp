@@ -153,10 +153,10 @@ protected:
     bool StartServer() {
         server_ = std::make_unique<Child>(
             tools_[0],
-            std::vector<std::string>{"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                                     "--log-target=stderr", "-L",
-                                     "module-null-sink sink_name=korvel_test sink_properties=device.description=KORVEL-test",
-                                     "-L", "module-native-protocol-unix auth-anonymous=1"},
+            std::vector<std::string>{
+                "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--log-target=stderr", "-L",
+                "module-null-sink sink_name=korvel_test sink_properties=device.description=KORVEL-test", "-L",
+                "module-native-protocol-unix auth-anonymous=1"},
             dir_.Path(), dir_.Path() / "server.log");
         for (int i = 0; i < 100; ++i) {
             if (korvel_test::RunProcess(tools_[1], {"info"}, dir_.Path(), 10).exit_code == 0) {
@@ -187,7 +187,8 @@ protected:
 };
 
 TEST_F(LiveServer, AServerThatDiesIsSaidOnceAndTheToneIsHeardAgainWhenItIsBack) {
-    if (!StartServer()) return Unavailable("no PulseAudio server could be started:\n" + Read(dir_.Path() / "server.log"));
+    if (!StartServer())
+        return Unavailable("no PulseAudio server could be started:\n" + Read(dir_.Path() / "server.log"));
     // ClrScr once the device is back: every line in the snapshot is drawn after the return.
     std::ofstream(dir_.Path() / "input.txt") << "wait 15\nkey c\n";
     const fs::path err = dir_.Path() / "korvel.err";
@@ -213,7 +214,8 @@ TEST_F(LiveServer, AServerThatDiesIsSaidOnceAndTheToneIsHeardAgainWhenItIsBack) 
     const std::string which = "capture device \"" + kDevice + "\"", source = "--source live:" + kDevice;
     EXPECT_EQ(said, "korvel: " + which + " is lost (the host stopped it; " + source +
                         "); the input is flat while it is opened again every 3 s\n"
-                        "korvel: " + which + " is back (" + source + "); capture resumes\n");
+                        "korvel: " +
+                        which + " is back (" + source + "); capture resumes\n");
 
     // The lines drawn since ClrScr show the tone: bin 1200 / (8197 / 4096) in
     // the narrow band's 0.3 to 1.5 kHz is column 465, give or take its spread.

@@ -33,7 +33,8 @@ int Count(const Picture& p, int colour, int x1, int y1, int x2, int y2) {
     return n;
 }
 
-constexpr const char* kHeader = "utc,pass,peak_hz,sn_db,colour_level,colour,band,integration,gate,az_deg,el_deg,source\n";
+constexpr const char* kHeader =
+    "utc,pass,peak_hz,sn_db,colour_level,colour,band,integration,gate,az_deg,el_deg,source\n";
 
 TEST_F(LogPlot, ALogOfTheProgramBecomesAPictureOfBothReadouts) {
     ASSERT_EQ(Play("", {"--passes", "40", "--log", "run.csv"}).exit_code, 0);

@@ -10,13 +10,13 @@
 #include <fstream>
 #include <random>
 
-#include <sys/resource.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
-#include "state/Varibl.h"
-#include "platform/Graph.h"
 #include "ltd2png/LongTermFile.h"
+#include "platform/Graph.h"
+#include "state/Varibl.h"
 #include "support/PngRead.h"
 #include "support/Recording.h"
 #include "support/ScriptedRun.h"
@@ -26,16 +26,17 @@
 
 namespace {
 
-using ltd2png::LongTermFile;
-using ltd2png::LtdPicture;
 using korvel_test::Picture;
 using korvel_test::StrongestColumn;
+using ltd2png::LongTermFile;
+using ltd2png::LtdPicture;
 
 class LongTermStoreRun : public ScriptedRun {
 protected:
     LongTermStoreRun() : ScriptedRun("korvel-lts") {}
     void Run(const std::string& script, int passes) {
-        const korvel_test::ProcessResult r = Play(script, {"--snapshot", "out.png", "--passes", std::to_string(passes)});
+        const korvel_test::ProcessResult r =
+            Play(script, {"--snapshot", "out.png", "--passes", std::to_string(passes)});
         ASSERT_FALSE(r.timed_out);
         ASSERT_EQ(r.exit_code, 0) << r.err;
         ASSERT_TRUE(korvel_test::ReadPng((dir_.Path() / "out.png").string(), snapshot_));
@@ -99,10 +100,11 @@ protected:
     // every stored row that holds a waterfall line (noise across the row).
     std::vector<int> StoredToneColumns(const std::string& script, double seconds) {
         std::ofstream(dir_.Path() / "input.txt") << script;
-        const korvel_test::ProcessResult run = korvel_test::RunProcess(
-            KORVEL_BINARY, {"--headless", "--clock", "sim", "--source", "wav:marked.wav", "--script", "input.txt",
-                            "--seconds", std::to_string(seconds)},
-            dir_.Path());
+        const korvel_test::ProcessResult run =
+            korvel_test::RunProcess(KORVEL_BINARY,
+                                    {"--headless", "--clock", "sim", "--source", "wav:marked.wav", "--script",
+                                     "input.txt", "--seconds", std::to_string(seconds)},
+                                    dir_.Path());
         EXPECT_EQ(run.exit_code, 0) << run.err;
         const korvel_test::ProcessResult tool =
             korvel_test::RunProcess(KORVEL_LTD2PNG_BINARY, {"lngtrm01.ltd", "store.png"}, dir_.Path());
@@ -135,7 +137,8 @@ protected:
         }
         ASSERT_FALSE(restarts.empty());
         for (std::size_t k = 1; k < restarts.size(); ++k)
-            EXPECT_NEAR(static_cast<double>(restarts[k] - restarts[k - 1]), 2 * kPeriod_s, 1 + 3 * seams) << "restart " << k;
+            EXPECT_NEAR(static_cast<double>(restarts[k] - restarts[k - 1]), 2 * kPeriod_s, 1 + 3 * seams)
+                << "restart " << k;
     }
 };
 
@@ -152,8 +155,8 @@ TEST_F(MarkedLines, AClearInTheMiddleLosesNoLine) {
                           Clear{"key F1\nwait 1\nclick left 539 258\nwait 1\nclick left 575 258", 1},
                           Clear{"key F3\nwait 1\nkey Esc", 1}}) {
         SCOPED_TRACE(c.keys);
-        const std::vector<int> columns = StoredToneColumns(
-            std::string("wait 1\nkey L\nwait 160\n") + c.keys + "\nwait 150\nkey L\nwait 2\n", 320);
+        const std::vector<int> columns =
+            StoredToneColumns(std::string("wait 1\nkey L\nwait 160\n") + c.keys + "\nwait 150\nkey L\nwait 2\n", 320);
         ExpectEachLineOnceInOrder(columns, 2 * (160 + 150), c.seams);
     }
 }
@@ -190,10 +193,11 @@ TEST_F(LongTermStoreRun, TheReaderSaysWhereAStoreIsCutOrDamaged) {
         const char* said;
         int height;  // of the picture, 0 for none
     };
-    for (const Case c : {Case{"lngtrm01.ltd", 0, "", 80 + 11 * 25},
-                         Case{"cut.ltd", 1, "cut.ltd: cut short: the last 11000 bytes are part of a record", 80 + 10 * 25},
-                         Case{"bad.ltd", 1, "bad.ltd: damaged: strip record 4 (at byte 99200)", 80 + 3 * 25},
-                         Case{"missing.ltd", 1, "missing.ltd: cannot open it", 0}}) {
+    for (const Case c :
+         {Case{"lngtrm01.ltd", 0, "", 80 + 11 * 25},
+          Case{"cut.ltd", 1, "cut.ltd: cut short: the last 11000 bytes are part of a record", 80 + 10 * 25},
+          Case{"bad.ltd", 1, "bad.ltd: damaged: strip record 4 (at byte 99200)", 80 + 3 * 25},
+          Case{"missing.ltd", 1, "missing.ltd: cannot open it", 0}}) {
         SCOPED_TRACE(c.file);
         const std::string out = std::string(c.file) + ".png";
         const korvel_test::ProcessResult r = korvel_test::RunProcess(KORVEL_LTD2PNG_BINARY, {c.file, out}, dir);

@@ -68,7 +68,8 @@ std::vector<bool> ReadoutInk(const std::string& text) {
     Graph::SetViewPort(0, 0, 639, 349, true);
     std::vector<bool> ink;
     for (int y = 41; y <= 48; ++y)
-        for (int x = 580; x <= 602; ++x) ink.push_back(Graph::GetPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) != Graph::Black);
+        for (int x = 580; x <= 602; ++x)
+            ink.push_back(Graph::GetPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) != Graph::Black);
     Graph::CloseGraph();
     return ink;
 }
@@ -83,14 +84,16 @@ protected:
         std::mt19937 noise(7);
         std::normal_distribution<double> gauss(0, 0.1);
         for (std::size_t i = 0; i < frames.size(); ++i)
-            frames[i] = frames[i] * (1 + 0.8 * std::sin(2 * M_PI * 0.5 * static_cast<double>(i) / 48000)) + gauss(noise);
+            frames[i] =
+                frames[i] * (1 + 0.8 * std::sin(2 * M_PI * 0.5 * static_cast<double>(i) / 48000)) + gauss(noise);
         ASSERT_TRUE(korvel_test::WriteRecording(dir_.Path() / "tone.wav", 48000, frames));
     }
 };
 
 TEST_F(MeasurementLog, SixtyPassesOfAToneGiveSixtyRowsThatAgreeWithTheScreen) {
     WriteTone();
-    const auto r = Play("", {"--source", "wav:tone.wav", "--passes", "60", "--log", "run.csv", "--snapshot", "end.png"});
+    const auto r =
+        Play("", {"--source", "wav:tone.wav", "--passes", "60", "--log", "run.csv", "--snapshot", "end.png"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     std::string header;
     const Rows rows = ReadLog(Log(), &header);
@@ -127,8 +130,8 @@ TEST_F(MeasurementLog, SixtyPassesOfAToneGiveSixtyRowsThatAgreeWithTheScreen) {
 
 TEST_F(MeasurementLog, AKilledRunLeavesWholeRowsAndTheNextRunAppends) {
     // The real clock, killed after three seconds.
-    const auto killed = korvel_test::RunProcess(KORVEL_BINARY, {"--headless", "--source", "sim", "--log", "run.csv"},
-                                                dir_.Path(), 3);
+    const auto killed =
+        korvel_test::RunProcess(KORVEL_BINARY, {"--headless", "--source", "sim", "--log", "run.csv"}, dir_.Path(), 3);
     ASSERT_TRUE(killed.timed_out);
     const Rows first = ReadLog(Log());
     ASSERT_GE(first.size(), 3u);
@@ -201,12 +204,13 @@ TEST_F(MeasurementLog, PlaybackRowsAreMarkedAndATrackedMoonHasItsPosition) {
     std::ofstream(dir_.Path() / "moon.WAV", std::ios::binary) << korvel_test::ExportedWav(8 * 4096, 8 * 4096);
     // The default settings with a station, tracking on, the Moon.
     std::ofstream config(dir_.Path() / "CONFIG.KVL", std::ios::binary);
-    for (const char* line : {"52.37N", "4.89E", "", "OFF", "C", "", "ON", "0", "", "ON", "-28", "1", "ON", "150",
-                             "0", "15", "14", "", "", "ON", "ON"})
+    for (const char* line : {"52.37N", "4.89E", "",    "OFF", "C",  "",   "ON", "0", "",   "ON", "-28",
+                             "1",      "ON",    "150", "0",   "15", "14", "",   "",  "ON", "ON"})
         config << line << "\r\n";
     config.close();
-    const auto r = Play("wait 6\nkey F3\nwait 0.5\nkey Right\nkey Enter\nwait 3\nkey F3\nwait 0.5\nkey Esc\nwait 2\nquit\n",
-                        {"--log", "run.csv"});
+    const auto r =
+        Play("wait 6\nkey F3\nwait 0.5\nkey Right\nkey Enter\nwait 3\nkey F3\nwait 0.5\nkey Esc\nwait 2\nquit\n",
+             {"--log", "run.csv"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const Rows rows = ReadLog(Log());
     std::size_t live_before = 0, played = 0, live_after = 0, placed = 0;

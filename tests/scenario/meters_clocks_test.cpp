@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "display/MenuSt.h"
-#include "state/Varibl.h"
-#include "program/f.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 #include "support/PngRead.h"
 #include "support/ProgramState.h"
 #include "support/Subprocess.h"
@@ -108,9 +108,9 @@ int BarColumns(int level) { return static_cast<int>(std::nearbyint(10 * std::log
 
 // The clock's hour and minute, "0904:", in the bitmap font at (486, 42).
 std::vector<bool> ClockDigits(const std::string& text) {
-    return Ink(Text(text, Graph::DefaultFont, 1, Graph::LeftText, Graph::TopText, 483, 40, 547, 61, 3, 2,
-                    Graph::LightGray),
-               Graph::LightGray, 484, 41, 522, 51);
+    return Ink(
+        Text(text, Graph::DefaultFont, 1, Graph::LeftText, Graph::TopText, 483, 40, 547, 61, 3, 2, Graph::LightGray),
+        Graph::LightGray, 484, 41, 522, 51);
 }
 
 // The real program with its own settings (IntegLimit 20): the date field,
@@ -120,11 +120,11 @@ TEST(MetersAndClocks, TheProgramWritesTheDateAndATimeMarkEveryTenMinutes) {
     std::ofstream(dir.Path() / "input.txt") << "wait 600\nsnapshot before.png\n";
     // Two passes a second from 09:04:59: the last at 09:15:03, the 09:15
     // change twelve lines before the end.
-    const korvel_test::ProcessResult r = korvel_test::RunProcess(
-        KORVEL_BINARY,
-        {"--headless", "--clock", "sim", "--source", "sim", "--start", "2026-12-21T09:04:59", "--passes", "1209",
-         "--script", "input.txt", "--snapshot", "out.png"},
-        dir.Path(), 120);
+    const korvel_test::ProcessResult r =
+        korvel_test::RunProcess(KORVEL_BINARY,
+                                {"--headless", "--clock", "sim", "--source", "sim", "--start", "2026-12-21T09:04:59",
+                                 "--passes", "1209", "--script", "input.txt", "--snapshot", "out.png"},
+                                dir.Path(), 120);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const Picture before = Read(dir.Path() / "before.png");
     const Picture after = Read(dir.Path() / "out.png");
@@ -173,9 +173,9 @@ TEST_F(MetersScenario, AroundAMinuteChangeTheClockTicksAMarkAppearsAndTheMeterMo
     // The clock: 09:04 before, 09:05 after; both minutes are east periods.
     EXPECT_EQ(Ink(before, Graph::LightGray, 484, 41, 522, 51), ClockDigits("0904:"));
     EXPECT_EQ(Ink(after, Graph::LightGray, 484, 41, 522, 51), ClockDigits("0905:"));
-    const auto east = Ink(Text("EAST", Graph::DefaultFont, 1, Graph::LeftText, Graph::TopText, 483, 40, 547, 61, 5, 12,
-                               Graph::Yellow),
-                          Graph::Yellow, 484, 52, 522, 60);
+    const auto east = Ink(
+        Text("EAST", Graph::DefaultFont, 1, Graph::LeftText, Graph::TopText, 483, 40, 547, 61, 5, 12, Graph::Yellow),
+        Graph::Yellow, 484, 52, 522, 60);
     EXPECT_EQ(Ink(after, Graph::Yellow, 484, 52, 522, 60), east);
 
     // A time mark beside the waterfall, at the row the minute change found.
@@ -188,8 +188,8 @@ TEST_F(MetersScenario, AroundAMinuteChangeTheClockTicksAMarkAppearsAndTheMeterMo
     // The Az/El panel without a station location: its three words, and nothing else in yellow.
     std::vector<bool> words(37 * 49, false);
     for (const auto& [text, x, y] : {std::tuple{"NO", 18, 5}, {"GRID", 19, 22}, {"SQR!", 18, 39}}) {
-        const auto ink = Ink(Text(text, Graph::DefaultFont, 1, Graph::CenterText, Graph::CenterText, 603, 0, 639, 48, x, y,
-                                  Graph::Yellow),
+        const auto ink = Ink(Text(text, Graph::DefaultFont, 1, Graph::CenterText, Graph::CenterText, 603, 0, 639, 48, x,
+                                  y, Graph::Yellow),
                              Graph::Yellow, 603, 0, 639, 48);
         for (std::size_t i = 0; i < ink.size(); ++i) words[i] = words[i] || ink[i];
     }

@@ -34,8 +34,8 @@ TEST_F(PlainStart, NoCaptureDeviceIsOneLinePointingAtTheWaysOn) {
     std::ofstream(conf) << "pcm.!default { type hw card 99 }\n";
     const korvel_test::ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
     const korvel_test::ScopedEnv alsa("ALSA_CONFIG_PATH", conf.string());
-    const korvel_test::ProcessResult r = korvel_test::RunProcess(KORVEL_BINARY, {"--headless", "--passes", "1"},
-                                                                 dir_.Path(), 60);
+    const korvel_test::ProcessResult r =
+        korvel_test::RunProcess(KORVEL_BINARY, {"--headless", "--passes", "1"}, dir_.Path(), 60);
     EXPECT_EQ(r.exit_code, 1);
     const std::string start = "korvel: no capture device could be opened (";
     const std::string end = "); --list-devices lists them, --source sim runs on the built-in receiver\n";

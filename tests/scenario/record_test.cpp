@@ -140,8 +140,9 @@ TEST_F(RecordRun, AFullRecordDriveDoesNotStopTheNextExport) {
     limited.rlim_cur = kLimit;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     const auto old_handler = signal(SIGXFSZ, SIG_IGN);  // both go to the child
-    const auto r = korvel_test::RunProcess(KORVEL_BINARY, {"--headless", "--clock", "sim", "--source", "wav:tone.wav",
-                                                           "--script", "input.txt"}, dir_.Path(), 120);
+    const auto r = korvel_test::RunProcess(
+        KORVEL_BINARY, {"--headless", "--clock", "sim", "--source", "wav:tone.wav", "--script", "input.txt"},
+        dir_.Path(), 120);
     signal(SIGXFSZ, old_handler);
     setrlimit(RLIMIT_FSIZE, &before);
     ASSERT_FALSE(r.timed_out);

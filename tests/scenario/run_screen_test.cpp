@@ -37,8 +37,8 @@ protected:
     // Runs korvel headless on the sim clock with `script` (none when empty)
     // and the extra options; the final picture goes to out.png.
     ProcessResult Run(const std::string& script, std::vector<std::string> extra, const std::string& source = "sim") {
-        std::vector<std::string> args = {"--headless", "--clock", "sim", "--source", source,
-                                         "--start", "2026-12-22T12:00:00", "--snapshot", "out.png"};
+        std::vector<std::string> args = {"--headless",          "--clock",    "sim",    "--source", source, "--start",
+                                         "2026-12-22T12:00:00", "--snapshot", "out.png"};
         if (!script.empty()) {
             std::ofstream(dir_.Path() / "input.txt") << script;
             args.insert(args.end(), {"--script", "input.txt"});
@@ -112,8 +112,8 @@ TEST_F(Scenario, ThreeHundredPassesShowTheCarrierInItsColumn) {
     EXPECT_GE(best_x, 359);
     EXPECT_LE(best_x, 379);
     EXPECT_GT(best_mean, median_mean + 1.0) << "the carrier stands out of the noise";
-    std::cout << "brightest column " << best_x << ": mean strength " << best_mean << ", median column "
-              << median_mean << "\n";
+    std::cout << "brightest column " << best_x << ": mean strength " << best_mean << ", median column " << median_mean
+              << "\n";
 }
 
 TEST_F(Scenario, NoSoundCardEndsWithTheDmaMessagesAndCodeOne) {
@@ -174,7 +174,8 @@ TEST_F(Scenario, ASwitchesTheColourBoxToAuto) {
 
 // The keys and the F7 button's two mouse buttons do the same.
 TEST_F(Scenario, F7AndShiftF7MoveTheIntegrationLabel) {
-    for (const auto& [up, down] : {std::pair{"key F7", "key Shift-F7"}, std::pair{"click left 420 15", "click right 420 15"}}) {
+    for (const auto& [up, down] :
+         {std::pair{"key F7", "key Shift-F7"}, std::pair{"click left 420 15", "click right 420 15"}}) {
         const ProcessResult r = Run(std::string("wait 2\nsnapshot start.png\n") + up + "\nwait 1.2\nsnapshot up.png\n" +
                                         down + "\nwait 1.2\nquit\n",
                                     {});

@@ -15,8 +15,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <numeric>
 #include <numbers>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -55,8 +55,8 @@ struct BoxCase {
     const char* settings;  // keys before recording starts
     int per_line;          // blocks a waterfall line
     bool wide;
-    double wait_s;         // recording time before the drag
-    int y1, y2;            // the drag's rows
+    double wait_s;  // recording time before the drag
+    int y1, y2;     // the drag's rows
 };
 
 void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
@@ -78,7 +78,7 @@ std::vector<double> ColumnLevels(const std::uint8_t* samples, int blocks, bool w
             const auto x = static_cast<std::size_t>(std::lround((z - min_bin) * step));
             if (x >= column.size()) continue;
             column[x] = std::max(column[x], std::log(1 + std::hypot(out[static_cast<std::size_t>(z)][0],
-                                                                      out[static_cast<std::size_t>(z)][1])));
+                                                                    out[static_cast<std::size_t>(z)][1])));
         }
         for (std::size_t x = 0; x < 640; ++x) level[x] += column[x] / blocks;
     }
@@ -137,8 +137,8 @@ TEST_P(SelectionAudio, EveryBlockIsTheOneDrawnInItsRow) {
     const int exported = static_cast<int>(wav.size() / (static_cast<std::size_t>(c.per_line) * kBlock));
     int bursts = 0;
     for (int line = 0; line < std::min(lines, exported); ++line) {
-        const auto level = ColumnLevels(wav.data() + static_cast<std::size_t>(line) * c.per_line * kBlock,
-                                        c.per_line, c.wide);
+        const auto level =
+            ColumnLevels(wav.data() + static_cast<std::size_t>(line) * c.per_line * kBlock, c.per_line, c.wide);
         // The burst's column, when the line holds one, stands out of the noise.
         const auto peak = std::max_element(level.begin(), level.begin() + 598);
         bursts += *peak > 2.0 + std::accumulate(level.begin(), level.begin() + 598, 0.0) / 598;
@@ -156,7 +156,6 @@ TEST_P(SelectionAudio, EveryBlockIsTheOneDrawnInItsRow) {
         }
         EXPECT_EQ(best_y, top + line) << "line " << line << ": explains " << best << ", next best " << second;
         EXPECT_GT(best, second + 0.2) << "line " << line;
-
     }
     // The box spans at least one burst, its blocks with the rows.
     EXPECT_GE(bursts, 1);
@@ -172,20 +171,19 @@ const std::string kAutoOne = Keys("Shift-F7", 19) + "key a\n";
 const std::string kAutoThree = Keys("Shift-F7", 17) + "key a\n";
 const std::string kAutoOneWide = kAutoOne + "key F8\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    States, SelectionAudio,
-    ::testing::Values(
-        // About 120 rows drawn; the box over rows 20..80.
-        BoxCase{"BeforeScrolling", "", 1, false, 60, 100, 160},
-        // From the waterfall's first row down.
-        BoxCase{"FromTheFirstRow", "", 1, false, 40, 80, 120},
-        // The first flip after 130 s: drawing in the bottom window, the ring not yet round.
-        BoxCase{"WhileScrolling", "", 1, false, 132, 150, 230},
-        // 400 blocks: the ring has wrapped; the display has flipped 14 times.
-        BoxCase{"AfterTheWrap", kAutoOne.c_str(), 1, false, 200, 100, 250},
-        BoxCase{"WideBand", kAutoOneWide.c_str(), 1, true, 200, 120, 300},
-        // Three blocks a line, scrolled; the ring holds the newest 90 lines.
-        BoxCase{"ThreeBlocksALine", kAutoThree.c_str(), 3, false, 420, 260, 320}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, SelectionAudio,
+                         ::testing::Values(
+                             // About 120 rows drawn; the box over rows 20..80.
+                             BoxCase{"BeforeScrolling", "", 1, false, 60, 100, 160},
+                             // From the waterfall's first row down.
+                             BoxCase{"FromTheFirstRow", "", 1, false, 40, 80, 120},
+                             // The first flip after 130 s: drawing in the bottom window, the ring not yet round.
+                             BoxCase{"WhileScrolling", "", 1, false, 132, 150, 230},
+                             // 400 blocks: the ring has wrapped; the display has flipped 14 times.
+                             BoxCase{"AfterTheWrap", kAutoOne.c_str(), 1, false, 200, 100, 250},
+                             BoxCase{"WideBand", kAutoOneWide.c_str(), 1, true, 200, 120, 300},
+                             // Three blocks a line, scrolled; the ring holds the newest 90 lines.
+                             BoxCase{"ThreeBlocksALine", kAutoThree.c_str(), 3, false, 420, 260, 320}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -63,8 +63,16 @@ protected:
     // The program as another user than root, so that file permissions hold.
     korvel_test::ProcessResult PlayAsUser(const std::string& script, std::vector<std::string> extra = {}) {
         std::ofstream(dir_.Path() / "input.txt") << script;
-        std::vector<std::string> args = {"--headless", "--clock",  "sim", "--source", "sim", "--start",
-                                         "2026-12-22T12:00:00", "--script", "input.txt", "--drive",
+        std::vector<std::string> args = {"--headless",
+                                         "--clock",
+                                         "sim",
+                                         "--source",
+                                         "sim",
+                                         "--start",
+                                         "2026-12-22T12:00:00",
+                                         "--script",
+                                         "input.txt",
+                                         "--drive",
                                          "C=" + dir_.Path().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         if (geteuid() != 0) return korvel_test::RunProcess(KORVEL_BINARY, args, dir_.Path(), 120);
@@ -74,13 +82,13 @@ protected:
     void SetUp() override { fs::permissions(dir_.Path(), fs::perms::all); }
     // Permissions hold: not root, or root can run the program as nobody through setpriv.
     static bool PermissionsHold() {
-        static const bool runs = geteuid() != 0 || (access("/usr/bin/setpriv", X_OK) == 0 &&
-                                                     korvel_test::RunProcess("/usr/bin/setpriv",
-                                                                             {"--reuid=65534", "--regid=65534",
-                                                                              "--clear-groups", KORVEL_BINARY,
-                                                                              "--version"},
-                                                                             "/", 30)
-                                                             .exit_code == 0);
+        static const bool runs =
+            geteuid() != 0 ||
+            (access("/usr/bin/setpriv", X_OK) == 0 &&
+             korvel_test::RunProcess("/usr/bin/setpriv",
+                                     {"--reuid=65534", "--regid=65534", "--clear-groups", KORVEL_BINARY, "--version"},
+                                     "/", 30)
+                     .exit_code == 0);
         return runs;
     }
 };
@@ -144,8 +152,8 @@ TEST_F(SettingsKept, ALinkStaysALink) {
     fs::create_directory(dir_.Path() / "real");
     std::ofstream(dir_.Path() / "real" / "settings.txt", std::ios::binary) << Replaced(kFile, "\r\n0\r\n", "\r\n3\r\n");
     fs::create_symlink("real/settings.txt", File());
-    const korvel_test::ProcessResult r =
-        Play("wait 2\nkey F1\nwait 0.5\n" + Field(8) + "key Backspace\ntype 4\nkey Enter\nwait 0.2\nkey y\nwait 2\nquit\n");
+    const korvel_test::ProcessResult r = Play("wait 2\nkey F1\nwait 0.5\n" + Field(8) +
+                                              "key Backspace\ntype 4\nkey Enter\nwait 0.2\nkey y\nwait 2\nquit\n");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(fs::is_symlink(File()));
     EXPECT_EQ(korvel_test::CrLfLines(dir_.Path() / "real" / "settings.txt")[7], "4");
@@ -158,8 +166,8 @@ TEST_F(SettingsKept, AWritableFileInAnUnwritableDirectoryIsWrittenInPlace) {
     std::ofstream(dir_.Path() / "Buffer.DAT").close();
     for (const char* name : {"CONFIG.KVL", "Buffer.DAT"}) fs::permissions(dir_.Path() / name, fs::perms::all);
     fs::permissions(dir_.Path(), kNoNewFiles);
-    const korvel_test::ProcessResult r = PlayAsUser("wait 2\nkey F1\nwait 0.5\n" + Field(8) +
-                                                    "key Backspace\ntype 2\nkey Enter\nwait 0.2\nkey y\nwait 2\nquit\n");
+    const korvel_test::ProcessResult r = PlayAsUser(
+        "wait 2\nkey F1\nwait 0.5\n" + Field(8) + "key Backspace\ntype 2\nkey Enter\nwait 0.2\nkey y\nwait 2\nquit\n");
     fs::permissions(dir_.Path(), fs::perms::all);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(korvel_test::CrLfLines(File())[7], "2") << r.err;
@@ -170,8 +178,8 @@ TEST_F(SettingsKept, AWritableFileInAnUnwritableDirectoryIsWrittenInPlace) {
 struct Fault {
     const char* name;
     void (*prepare)(const fs::path& dir);
-    bool as_user;       // permissions must hold
-    const char* line;   // after "korvel: ", with DIR for the directory
+    bool as_user;      // permissions must hold
+    const char* line;  // after "korvel: ", with DIR for the directory
 };
 
 class FileFaults : public SettingsKept, public ::testing::WithParamInterface<Fault> {};
@@ -190,21 +198,17 @@ TEST_P(FileFaults, NameTheFileAndEndWithStatusFour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, FileFaults,
-    ::testing::Values(
-        Fault{"DirectoryNamedConfig", [](const fs::path& d) { fs::create_directory(d / "CONFIG.KVL"); }, false,
-              "cannot open \"DIR/CONFIG.KVL\": Is a directory"},
-        Fault{"UnwritableDirectory",
-              [](const fs::path& d) {
-                  fs::permissions(d, kNoNewFiles);
-              },
-              true, "cannot create \"DIR/CONFIG.KVL\": Permission denied"},
-        Fault{"ReadOnlyRing",
-              [](const fs::path& d) {
-                  std::ofstream(d / "CONFIG.KVL", std::ios::binary) << kFile;
-                  std::ofstream(d / "Buffer.DAT").close();
-                  fs::permissions(d / "Buffer.DAT", fs::perms::owner_read | fs::perms::others_read);
-              },
-              true, "cannot create \"DIR/Buffer.DAT\": Permission denied"}),
+    ::testing::Values(Fault{"DirectoryNamedConfig", [](const fs::path& d) { fs::create_directory(d / "CONFIG.KVL"); },
+                            false, "cannot open \"DIR/CONFIG.KVL\": Is a directory"},
+                      Fault{"UnwritableDirectory", [](const fs::path& d) { fs::permissions(d, kNoNewFiles); }, true,
+                            "cannot create \"DIR/CONFIG.KVL\": Permission denied"},
+                      Fault{"ReadOnlyRing",
+                            [](const fs::path& d) {
+                                std::ofstream(d / "CONFIG.KVL", std::ios::binary) << kFile;
+                                std::ofstream(d / "Buffer.DAT").close();
+                                fs::permissions(d / "Buffer.DAT", fs::perms::owner_read | fs::perms::others_read);
+                            },
+                            true, "cannot create \"DIR/Buffer.DAT\": Permission denied"}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
 // A full disk at the end: the old settings stay, and the line says so.
@@ -221,14 +225,13 @@ TEST_F(SettingsKept, AFullDiskAtTheEndKeepsTheOldFile) {
     {
         std::ofstream filler(dir_.Path() / "filler", std::ios::binary);
         const std::string block(512, 'x');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
-        }
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {}
     }
-    const korvel_test::ProcessResult r = korvel_test::RunProcess(
-        KORVEL_BINARY,
-        {"--headless", "--clock", "sim", "--source", "sim", "--script", "input.txt", "--drive",
-         "C=" + dir_.Path().string()},
-        dir_.Path(), 120);
+    const korvel_test::ProcessResult r =
+        korvel_test::RunProcess(KORVEL_BINARY,
+                                {"--headless", "--clock", "sim", "--source", "sim", "--script", "input.txt", "--drive",
+                                 "C=" + dir_.Path().string()},
+                                dir_.Path(), 120);
     EXPECT_EQ(r.exit_code, 4) << r.err;
     EXPECT_NE(r.err.find("Runtime error 101\nkorvel: cannot write \"" + File().string() +
                          "\": No space left on device; the old file is kept\n"),

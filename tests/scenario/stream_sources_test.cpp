@@ -92,7 +92,9 @@ protected:
 
 TEST_F(StreamSources, AToneInDatagramsReadsAsMaxFreqAndItsStopIsSaidOnce) {
     const std::uint16_t port = FreePort();
-    auto run = std::async(std::launch::async, [&] { return Run({"--source", "udp:" + std::to_string(port), "--seconds", "10"}); });
+    auto run = std::async(std::launch::async, [&] {
+        return Run({"--source", "udp:" + std::to_string(port), "--seconds", "10"});
+    });
     // Ten milliseconds a datagram at 48000 Hz, on time, for four seconds;
     // two datagrams among them end inside a sample.
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -149,8 +151,8 @@ TEST_F(StreamSources, ARawFileInEachFormatIsARecordingThatEnds) {
         int rate_hz, sample_bytes;
         const char* said;  // on standard error besides the end
     };
-    for (const Case& c : {Case{"s16le", 48000, 2, "its last byte is left out"}, Case{"u8", 8000, 1, ""},
-                          Case{"f32le", 44100, 4, ""}}) {
+    for (const Case& c :
+         {Case{"s16le", 48000, 2, "its last byte is left out"}, Case{"u8", 8000, 1, ""}, Case{"f32le", 44100, 4, ""}}) {
         SCOPED_TRACE(c.format);
         std::vector<std::uint8_t> bytes;
         const double tone_hz = 1500;
@@ -159,7 +161,8 @@ TEST_F(StreamSources, ARawFileInEachFormatIsARecordingThatEnds) {
             if (c.sample_bytes == 1) bytes.push_back(static_cast<std::uint8_t>(std::lround(128 + 127 * v)));
             if (c.sample_bytes == 2) {
                 const auto s = static_cast<std::int16_t>(std::lround(32767 * v));
-                bytes.insert(bytes.end(), {static_cast<std::uint8_t>(s & 0xFF), static_cast<std::uint8_t>((s >> 8) & 0xFF)});
+                bytes.insert(bytes.end(),
+                             {static_cast<std::uint8_t>(s & 0xFF), static_cast<std::uint8_t>((s >> 8) & 0xFF)});
             }
             if (c.sample_bytes == 4) {
                 // Now and then a value no receiver sends.

@@ -10,8 +10,8 @@
 
 #include "platform/Graph.h"
 #include "support/PngRead.h"
-#include "support/ScriptedRun.h"
 #include "support/ProgramState.h"
+#include "support/ScriptedRun.h"
 #include "support/Subprocess.h"
 #include "support/TempDir.h"
 

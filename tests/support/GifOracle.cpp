@@ -56,7 +56,8 @@ bool ReadGif(const std::filesystem::path& path, GifPicture& picture, std::string
         picture.indices.assign(static_cast<std::size_t>(picture.width) * picture.height, 0);
         ok = true;
         for (int y : StoredRowOrder(picture.height, picture.interlaced)) {
-            if (DGifGetLine(gif, &picture.indices[static_cast<std::size_t>(y) * picture.width], picture.width) != GIF_OK) {
+            if (DGifGetLine(gif, &picture.indices[static_cast<std::size_t>(y) * picture.width], picture.width) !=
+                GIF_OK) {
                 ok = false;
                 break;
             }

@@ -69,7 +69,8 @@ bool ReadPng(const std::string& path, Picture& picture) {
     picture.height = height;
     picture.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-        const std::uint32_t c = (std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
+        const std::uint32_t c =
+            (std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
         picture.pixels[i] = PaletteIndex(c);
     }
     return true;

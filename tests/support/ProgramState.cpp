@@ -14,21 +14,21 @@
 #include "display/ScrnUn.h"
 #include "display/kulrsel.h"
 #include "engine/FFTUn.h"
-#include "state/Varibl.h"
 #include "engine/WinRol.h"
-#include "program/f.h"
 #include "engine/longterm.h"
 #include "lookup/cheatun.h"
 #include "measure/dbscale.h"
-#include "media/SoundRec.h"
-#include "media/dgif.h"
 #include "measure/syn_unit.h"
+#include "media/SoundRec.h"
 #include "media/WAVGIF.h"
+#include "media/dgif.h"
 #include "platform/Graph.h"
 #include "platform/Rtl.h"
 #include "pointer/DPMIMOUS.h"
 #include "pointer/MOUSESUB.h"
 #include "pointer/Mouse.h"
+#include "program/f.h"
+#include "state/Varibl.h"
 
 namespace korvel_test {
 namespace {
@@ -109,7 +109,8 @@ std::uint64_t PageHash(int page) {
     std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
     OnPage(page, [&] {
         for (std::int16_t y = 0; y <= Graph::GetMaxY(); ++y)
-            for (std::int16_t x = 0; x <= Graph::GetMaxX(); ++x) hash = (hash ^ Graph::GetPixel(x, y)) * 1099511628211ull;
+            for (std::int16_t x = 0; x <= Graph::GetMaxX(); ++x)
+                hash = (hash ^ Graph::GetPixel(x, y)) * 1099511628211ull;
     });
     return hash;
 }

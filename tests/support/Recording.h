@@ -14,7 +14,7 @@ std::vector<double> Tone(int rate_hz, double tone_hz, double seconds, double amp
 
 // Writes frames (channels interleaved, full scale 1) as a recording; false,
 // with libsndfile's reason on standard error, when it cannot.
-bool WriteRecording(const std::filesystem::path& path, int rate_hz, const std::vector<double>& frames,
-                    int channels = 1, int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+bool WriteRecording(const std::filesystem::path& path, int rate_hz, const std::vector<double>& frames, int channels = 1,
+                    int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16);
 
 }  // namespace korvel_test

@@ -23,7 +23,7 @@ protected:
     // extra options after the others.
     korvel_test::ProcessResult Play(const std::string& script, const std::vector<std::string>& extra = {}) {
         std::ofstream(dir_.Path() / "input.txt") << script;
-        std::vector<std::string> args = {"--headless", "--clock", "sim", "--source", "sim", "--start",
+        std::vector<std::string> args = {"--headless",          "--clock",  "sim",      "--source", "sim", "--start",
                                          "2026-12-22T12:00:00", "--script", "input.txt"};
         args.insert(args.end(), extra.begin(), extra.end());
         return korvel_test::RunProcess(KORVEL_BINARY, args, dir_.Path(), 120);

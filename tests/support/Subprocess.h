@@ -10,8 +10,8 @@
 namespace korvel_test {
 
 struct ProcessResult {
-    int exit_code = -1;   // the child's exit status; -1 when it did not exit normally
-    int signal = 0;       // the signal that ended it, 0 when none
+    int exit_code = -1;  // the child's exit status; -1 when it did not exit normally
+    int signal = 0;      // the signal that ended it, 0 when none
     bool timed_out = false;
     std::string out;      // standard output
     std::string err;      // standard error

@@ -45,17 +45,18 @@ void DrawLine(int x1, int y1, int x2, int y2, std::uint16_t pattern, std::uint8_
 namespace {
 
 void LineRelative(int x1, int y1, int x2, int y2) {
-    detail::DrawLine(detail::ScreenX(x1), detail::ScreenY(y1), detail::ScreenX(x2), detail::ScreenY(y2), device.line_bits, device.colour);
+    detail::DrawLine(detail::ScreenX(x1), detail::ScreenY(y1), detail::ScreenX(x2), detail::ScreenY(y2),
+                     device.line_bits, device.colour);
 }
 
 // The line patterns of the predefined styles.
 std::uint16_t StyleBits(std::uint16_t style, std::uint16_t user_bits) {
     switch (style) {
-        case SolidLn: return 0xFFFF;
-        case DottedLn: return 0xCCCC;
-        case 2: return 0xFC78;  // centre line
-        case 3: return 0xF8F8;  // dashed
-        default: return user_bits;
+    case SolidLn: return 0xFFFF;
+    case DottedLn: return 0xCCCC;
+    case 2: return 0xFC78;  // centre line
+    case 3: return 0xF8F8;  // dashed
+    default: return user_bits;
     }
 }
 

@@ -85,7 +85,8 @@ void FillPoly(std::uint16_t num_points, const PointType* points) {
             const auto [xa, ya] = corners[i];
             const auto [xb, yb] = corners[(i + 1) % corners.size()];
             if (ya == yb || y < std::min(ya, yb) || y >= std::max(ya, yb)) continue;
-            crossings.push_back(static_cast<int>(std::lround(xa + static_cast<double>(y - ya) * (xb - xa) / (yb - ya))));
+            crossings.push_back(
+                static_cast<int>(std::lround(xa + static_cast<double>(y - ya) * (xb - xa) / (yb - ya))));
         }
         std::sort(crossings.begin(), crossings.end());
         for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) detail::FillSpan(crossings[i], crossings[i + 1], y);

@@ -110,12 +110,12 @@ void PutImage(std::int16_t x, std::int16_t y, const void* buffer, std::uint16_t 
     const int left = detail::ScreenX(x), top = detail::ScreenY(y);
     using Pixel = std::uint8_t;
     switch (op) {
-        case CopyPut: PutRows(left, top, width, height, data, [](Pixel, Pixel s) { return s; }); break;
-        case XORPut: PutRows(left, top, width, height, data, [](Pixel d, Pixel s) -> Pixel { return d ^ s; }); break;
-        case OrPut: PutRows(left, top, width, height, data, [](Pixel d, Pixel s) -> Pixel { return d | s; }); break;
-        case AndPut: PutRows(left, top, width, height, data, [](Pixel d, Pixel s) -> Pixel { return d & s; }); break;
-        case NotPut: PutRows(left, top, width, height, data, [](Pixel, Pixel s) -> Pixel { return ~s & 0x0F; }); break;
-        default: device.result = grError; return;
+    case CopyPut: PutRows(left, top, width, height, data, [](Pixel, Pixel s) { return s; }); break;
+    case XORPut: PutRows(left, top, width, height, data, [](Pixel d, Pixel s) -> Pixel { return d ^ s; }); break;
+    case OrPut: PutRows(left, top, width, height, data, [](Pixel d, Pixel s) -> Pixel { return d | s; }); break;
+    case AndPut: PutRows(left, top, width, height, data, [](Pixel d, Pixel s) -> Pixel { return d & s; }); break;
+    case NotPut: PutRows(left, top, width, height, data, [](Pixel, Pixel s) -> Pixel { return ~s & 0x0F; }); break;
+    default: device.result = grError; return;
     }
     detail::Touch();
 }

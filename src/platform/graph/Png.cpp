@@ -44,7 +44,8 @@ bool Encode(PngWriter& w, const std::uint8_t* pixels, int width, int height) {
     png_color palette[16];
     for (int i = 0; i < 16; ++i) {
         const std::uint32_t rgb = Palette()[static_cast<std::size_t>(i)];
-        palette[i] = png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)};
+        palette[i] =
+            png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)};
     }
     png_set_PLTE(w.png, w.info, palette, 16);
     png_write_info(w.png, w.info);

@@ -12,9 +12,7 @@ bool GraphicsMode() { return device.graphics; }
 int Width() { return device.width; }
 int Height() { return device.height; }
 
-const std::uint8_t* VisualPixels() {
-    return device.page_count > 0 ? device.pages[device.visual].data() : nullptr;
-}
+const std::uint8_t* VisualPixels() { return device.page_count > 0 ? device.pages[device.visual].data() : nullptr; }
 
 std::uint64_t Generation() { return device.generation; }
 

@@ -16,8 +16,8 @@ struct StrokeGlyph {
 };
 
 struct StrokeFont {
-    char signature[8];  // marks font data for RegisterBGIfont
-    char name[4];       // the font's file name, which gives its font number
+    char signature[8];         // marks font data for RegisterBGIfont
+    char name[4];              // the font's file name, which gives its font number
     std::uint8_t design_size;  // the character size at which a grid unit is a pixel
     std::uint8_t height;       // cell height in grid units, for justification
     std::uint8_t cap_top;      // grid row of the capitals' top

@@ -119,7 +119,8 @@ void Fail(std::int16_t code) { device.result = code; }
 }  // namespace
 
 std::int16_t RegisterBGIfont(const void* font_data) {
-    if (font_data == nullptr || std::memcmp(font_data, detail::kStrokeFontSignature, sizeof detail::kStrokeFontSignature) != 0) {
+    if (font_data == nullptr ||
+        std::memcmp(font_data, detail::kStrokeFontSignature, sizeof detail::kStrokeFontSignature) != 0) {
         Fail(grInvalidFont);
         return grInvalidFont;
     }

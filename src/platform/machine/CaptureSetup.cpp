@@ -76,8 +76,7 @@ std::unique_ptr<SoundCard::CaptureDevice> OpenFor(const std::string& source) {
     const std::string which =
         choice->name.empty() ? "the default capture device" : "capture device \"" + choice->name + "\"";
     throw Machine::BootError(
-        "--source " + source + ": cannot open " + which + ": " + error + "\n" + DeviceListText(QuietList()),
-        2);
+        "--source " + source + ": cannot open " + which + ": " + error + "\n" + DeviceListText(QuietList()), 2);
 }
 
 int ListDevices() {

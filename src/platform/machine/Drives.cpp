@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<char, std::string> roots;  // upper-case letter -> canonical host directory
+std::map<char, std::string> roots;       // upper-case letter -> canonical host directory
 std::map<char, std::int64_t> free_caps;  // upper-case letter -> most bytes reported free
 bool configured = false;
 

@@ -19,9 +19,7 @@ struct Row {
     std::int32_t plain, shift, ctrl, alt;
 };
 
-std::int32_t Code(std::uint8_t scan, char ch = 0) {
-    return (scan << 8) | static_cast<std::uint8_t>(ch);
-}
+std::int32_t Code(std::uint8_t scan, char ch = 0) { return (scan << 8) | static_cast<std::uint8_t>(ch); }
 
 std::vector<Row> BuildTable() {
     std::vector<Row> rows;
@@ -102,8 +100,14 @@ bool SameWord(std::string_view a, std::string_view b) {
 // Other spellings a script may use for a base name.
 std::string_view Canonical(std::string_view name) {
     static const std::array<std::pair<std::string_view, std::string_view>, 8> aliases = {{
-        {"minus", "-"}, {"Escape", "Esc"}, {"Return", "Enter"}, {"Insert", "Ins"},
-        {"Delete", "Del"}, {"PageUp", "PgUp"}, {"PageDown", "PgDn"}, {"PrintScreen", "PrtSc"},
+        {"minus", "-"},
+        {"Escape", "Esc"},
+        {"Return", "Enter"},
+        {"Insert", "Ins"},
+        {"Delete", "Del"},
+        {"PageUp", "PgUp"},
+        {"PageDown", "PgDn"},
+        {"PrintScreen", "PrtSc"},
     }};
     for (auto [alias, base] : aliases)
         if (SameWord(name, alias)) return base;
@@ -153,8 +157,8 @@ std::optional<Stroke> ByName(std::string_view name) {
     unsigned modifiers = None;
     for (bool stripped = true; stripped;) {
         stripped = false;
-        for (auto [prefix, modifier] : {std::pair<std::string_view, Modifier>{"Shift-", Shift}, {"Ctrl-", Ctrl},
-                                        {"Alt-", Alt}}) {
+        for (auto [prefix, modifier] :
+             {std::pair<std::string_view, Modifier>{"Shift-", Shift}, {"Ctrl-", Ctrl}, {"Alt-", Alt}}) {
             if (name.size() > prefix.size() && SameWord(name.substr(0, prefix.size()), prefix)) {
                 name.remove_prefix(prefix.size());
                 modifiers |= modifier;

@@ -31,7 +31,7 @@ std::int64_t seconds_limit_us = 0;
 
 // The leave signals and what was installed for them before boot.
 constexpr int leave_signals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction old_actions[std::size(leave_signals)] {};
+struct sigaction old_actions[std::size(leave_signals)]{};
 bool handlers_installed = false;
 
 extern "C" void OnSignal(int signal_number) {

@@ -15,26 +15,26 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "platform/machine/CaptureSetup.h"
-#include "platform/machine/Clock.h"
 #include "platform/Crt.h"
 #include "platform/Dpmi.h"
+#include "platform/Rtl.h"
+#include "platform/backend/Backend.h"
+#include "platform/graph/Screen.h"
+#include "platform/machine/CaptureSetup.h"
+#include "platform/machine/Clock.h"
 #include "platform/machine/Drives.h"
-#include "platform/machine/ProgramDir.h"
 #include "platform/machine/Keyboard.h"
-#include "platform/machine/MeasureLog.h"
 #include "platform/machine/MachineInternal.h"
+#include "platform/machine/MeasureLog.h"
 #include "platform/machine/MouseHost.h"
 #include "platform/machine/NewFile.h"
 #include "platform/machine/Options.h"
-#include "platform/machine/Quote.h"
+#include "platform/machine/ProgramDir.h"
 #include "platform/machine/Programs.h"
-#include "platform/Rtl.h"
-#include "platform/sound/SoundCard.h"
-#include "platform/machine/ToneLog.h"
-#include "platform/backend/Backend.h"
+#include "platform/machine/Quote.h"
 #include "platform/machine/Script.h"
-#include "platform/graph/Screen.h"
+#include "platform/machine/ToneLog.h"
+#include "platform/sound/SoundCard.h"
 
 namespace Machine {
 namespace {
@@ -132,7 +132,8 @@ void CheckDrives(const std::vector<std::pair<char, std::string>>& drives) {
     for (const auto& [letter, dir] : drives) {
         std::error_code ec;
         if (!std::filesystem::is_directory(dir, ec))
-            throw BootError("bad value for --drive: \"" + std::string(1, letter) + "=" + dir + "\" is not a directory", 2);
+            throw BootError("bad value for --drive: \"" + std::string(1, letter) + "=" + dir + "\" is not a directory",
+                            2);
     }
 }
 
@@ -146,8 +147,7 @@ const Config& Current() { return current; }
 
 void Boot(const Config& config) {
     current = config;
-    Clock::Configure(config.clock == ClockKind::Sim,
-                     config.clock == ClockKind::Sim ? SimStart_us(config.start) : 0);
+    Clock::Configure(config.clock == ClockKind::Sim, config.clock == ClockKind::Sim ? SimStart_us(config.start) : 0);
     Internal::ResetPoll();
     Internal::ResetLeave(config.passes, config.seconds);
     Keyboard::Clear();

@@ -24,19 +24,19 @@ enum class ClockKind { Real, Sim };
 struct Config {
     std::string source = "live";  // live[:DEVICE] | wav:FILE | sim[:SEED] | silence | none
     bool headless = false;
-    std::string script;    // headless input script, empty: none
-    std::int64_t passes = 0;   // 0: no limit
-    double seconds = 0;        // 0: no limit
-    std::string snapshot;  // PNG of the visual page written at the end, empty: none
+    std::string script;       // headless input script, empty: none
+    std::int64_t passes = 0;  // 0: no limit
+    double seconds = 0;       // 0: no limit
+    std::string snapshot;     // PNG of the visual page written at the end, empty: none
     ClockKind clock = ClockKind::Real;
-    std::string start;     // YYYY-MM-DDTHH:MM:SS of the sim clock, empty: now
+    std::string start;  // YYYY-MM-DDTHH:MM:SS of the sim clock, empty: now
     bool mouse = true;
-    int scale = 0;         // the window's scale; 0: the largest that fits the display, at most 2
+    int scale = 0;           // the window's scale; 0: the largest that fits the display, at most 2
     bool crt_aspect = true;  // the picture at 4:3 as on the monitor; false: square pixels
     std::vector<std::pair<char, std::string>> drives;  // letter, host directory
-    std::optional<std::string> mixer;  // audio-level program, unset: the default
-    std::string log;  // the measurement log's CSV file, empty: none
-    bool controller_readout = false;   // the antenna controller's Az/El readout shown
+    std::optional<std::string> mixer;                  // audio-level program, unset: the default
+    std::string log;                                   // the measurement log's CSV file, empty: none
+    bool controller_readout = false;                   // the antenna controller's Az/El readout shown
     // A backend the entry program chose itself (the terminal's text screen);
     // null: the window, or none with `headless`.
     std::unique_ptr<Backend::Backend> (*backend)() = nullptr;

@@ -10,11 +10,11 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/backend/Backend.h"
 #include "platform/graph/Screen.h"
 #include "platform/machine/Clock.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/MachineInternal.h"
-#include "platform/backend/Backend.h"
 #include "platform/machine/Script.h"
 #include "platform/sound/SoundCard.h"
 
@@ -53,8 +53,7 @@ std::array<std::uint64_t, 3> seen_picture{};
 void CheckStalledScript(std::int64_t now_us) {
     if (!backstop) return;
     if (!Script::Finished()) script_busy_us = now_us;
-    else if (now_us - script_busy_us > stalled_us && Internal::PassesStalledSince(now_us - stalled_us))
-        RequestLeave();
+    else if (now_us - script_busy_us > stalled_us && Internal::PassesStalledSince(now_us - stalled_us)) RequestLeave();
 }
 
 void CheckBackstop() {

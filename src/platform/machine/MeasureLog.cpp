@@ -16,8 +16,7 @@
 
 namespace MeasureLog {
 
-const char* const kHeader =
-    "utc,pass,peak_hz,sn_db,colour_level,colour,band,integration,gate,az_deg,el_deg,source";
+const char* const kHeader = "utc,pass,peak_hz,sn_db,colour_level,colour,band,integration,gate,az_deg,el_deg,source";
 
 namespace {
 
@@ -58,7 +57,7 @@ bool WriteAll(const std::string& text) {
 // mistake is never appended to. The text to write before the first row:
 // the header for an empty file, a line end after a row cut short.
 std::string Lead(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (fstat(fd, &st) != 0) Refuse(path, std::strerror(errno));
     if (!S_ISREG(st.st_mode) || st.st_size == 0) return std::string(kHeader) + "\n";
     const std::size_t header_size = std::strlen(kHeader);

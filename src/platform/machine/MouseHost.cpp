@@ -13,8 +13,8 @@ using MouseDriver::driver;
 namespace {
 
 std::int16_t ToInt16(int v) {
-    return static_cast<std::int16_t>(std::clamp<int>(v, std::numeric_limits<std::int16_t>::min(),
-                                                     std::numeric_limits<std::int16_t>::max()));
+    return static_cast<std::int16_t>(
+        std::clamp<int>(v, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 }  // namespace
@@ -57,7 +57,6 @@ View Current() {
     view.placed = driver.placed;
     return view;
 }
-
 
 void DrawPointer(const View& view, std::uint8_t* pixels, int width, int height) {
     if (!view.visible) return;

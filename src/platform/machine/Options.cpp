@@ -146,11 +146,23 @@ Parsed Parse(const std::vector<std::string>& args) {
     using Setter = std::function<bool(const std::string&)>;
     // Options that take a value; each setter says whether the value is good.
     const std::map<std::string, Setter> valued = {
-        {"--source", [&](const std::string& v) { config.source = v; return SoundCard::ParseSource(v).has_value(); }},
-        {"--script", [&](const std::string& v) { config.script = v; return !v.empty(); }},
+        {"--source",
+         [&](const std::string& v) {
+             config.source = v;
+             return SoundCard::ParseSource(v).has_value();
+         }},
+        {"--script",
+         [&](const std::string& v) {
+             config.script = v;
+             return !v.empty();
+         }},
         {"--passes", [&](const std::string& v) { return ParseCount(v, config.passes); }},
         {"--seconds", [&](const std::string& v) { return ParseSeconds(v, config.seconds); }},
-        {"--snapshot", [&](const std::string& v) { config.snapshot = v; return !v.empty(); }},
+        {"--snapshot",
+         [&](const std::string& v) {
+             config.snapshot = v;
+             return !v.empty();
+         }},
         {"--clock",
          [&](const std::string& v) {
              if (v == "real") config.clock = Machine::ClockKind::Real;
@@ -190,12 +202,17 @@ Parsed Parse(const std::vector<std::string>& args) {
              config.mixer = v;
              return v.find_first_not_of(" \t") != std::string::npos;
          }},
-        {"--log", [&](const std::string& v) { config.log = v; return !v.empty(); }},
+        {"--log",
+         [&](const std::string& v) {
+             config.log = v;
+             return !v.empty();
+         }},
     };
     // What each of them allows, for the message when a value is missing or bad.
     const std::map<std::string, std::string> allowed = {
-        {"--source", "live, live:DEVICE, wav:FILE, sim, sim:SEED, silence, none, udp:[HOST:]PORT[:RATE] or "
-                     "pcm:FILE|-[:RATE[:s16le|u8|f32le]]"},
+        {"--source",
+         "live, live:DEVICE, wav:FILE, sim, sim:SEED, silence, none, udp:[HOST:]PORT[:RATE] or "
+         "pcm:FILE|-[:RATE[:s16le|u8|f32le]]"},
         {"--script", "a script file"},
         {"--passes", "a whole number from 1"},
         {"--seconds", "a number of seconds above 0, at most " + std::to_string(Machine::max_span_s)},
@@ -249,14 +266,16 @@ Parsed Parse(const std::vector<std::string>& args) {
             value = args[++i];
         }
         if (!option->second(value)) {
-            parsed.error = "bad value for " + name + ": " + Quote::Quoted(value) + " (allowed: " + allowed.at(name) + ")";
+            parsed.error =
+                "bad value for " + name + ": " + Quote::Quoted(value) + " (allowed: " + allowed.at(name) + ")";
             return parsed;
         }
     }
     if (start_given && config.clock != Machine::ClockKind::Sim) parsed.error = "--start needs --clock sim";
     // A letter maps one directory: the second of two would silently win.
     for (auto drive = config.drives.begin(); drive != config.drives.end(); ++drive) {
-        const auto again = std::find_if(drive + 1, config.drives.end(), [&](const auto& d) { return d.first == drive->first; });
+        const auto again =
+            std::find_if(drive + 1, config.drives.end(), [&](const auto& d) { return d.first == drive->first; });
         if (again == config.drives.end()) continue;
         parsed.error = std::string("--drive ") + drive->first + ": given twice (" + Quote::Quoted(drive->second) +
                        " and " + Quote::Quoted(again->second) + "); a letter maps one directory";

@@ -8,12 +8,12 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/graph/Screen.h"
 #include "platform/machine/KeyMap.h"
 #include "platform/machine/Keyboard.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/MouseHost.h"
 #include "platform/machine/Quote.h"
-#include "platform/graph/Screen.h"
 
 namespace Script {
 namespace {
@@ -85,7 +85,9 @@ bool ParseLine(std::string_view line, Timeline& time, std::vector<Event>& events
     auto press = [&](std::uint16_t button, int x, int y) {
         events.push_back({Event::Kind::Press, now_us, 0, 0, x, y, button, {}});
     };
-    auto release = [&](std::uint16_t button) { events.push_back({Event::Kind::Release, now_us, 0, 0, 0, 0, button, {}}); };
+    auto release = [&](std::uint16_t button) {
+        events.push_back({Event::Kind::Release, now_us, 0, 0, 0, 0, button, {}});
+    };
 
     if (verb == "wait") {
         double seconds = 0;
@@ -158,8 +160,7 @@ bool ParseLine(std::string_view line, Timeline& time, std::vector<Event>& events
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         std::uint16_t button = 0;
         if (!want(5)) return false;
-        if (!ToButton(w[1], button) || !ToInt(w[2], x1) || !ToInt(w[3], y1) || !ToInt(w[4], x2) ||
-            !ToInt(w[5], y2)) {
+        if (!ToButton(w[1], button) || !ToInt(w[2], x1) || !ToInt(w[3], y1) || !ToInt(w[4], x2) || !ToInt(w[5], y2)) {
             error = "drag needs left|right X1 Y1 X2 Y2";
             return false;
         }

@@ -14,12 +14,12 @@ namespace Script {
 struct Event {
     enum class Kind { Key, Move, Press, Release, Snapshot, Quit };
     Kind kind = Kind::Key;
-    std::int64_t at_us = 0;  // machine clock
-    char ch = 0;             // Key
-    std::uint8_t scan = 0;   // Key
-    int x = 0, y = 0;        // Move, Press
+    std::int64_t at_us = 0;    // machine clock
+    char ch = 0;               // Key
+    std::uint8_t scan = 0;     // Key
+    int x = 0, y = 0;          // Move, Press
     std::uint16_t button = 0;  // Press, Release
-    std::string path;        // Snapshot
+    std::string path;          // Snapshot
     friend bool operator==(const Event&, const Event&) = default;
 };
 

@@ -43,7 +43,8 @@ TerminalCommandLine ParseTerminal(const std::vector<std::string>& args, std::str
             machine_options.push_back(arg);
             if (arg.find('=') == std::string::npos && i + 1 < args.size()) machine_options.push_back(args[++i]);
         } else if (arg.size() > 1 && arg[0] == '-') {
-            line.error = "unknown option " + Quote::Quoted(arg) + " (" + std::string(name) + " --help lists the options)";
+            line.error =
+                "unknown option " + Quote::Quoted(arg) + " (" + std::string(name) + " --help lists the options)";
             return line;
         } else {
             line.params.push_back(arg);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/machine/Clock.h"
 #include "platform/Dpmi.h"
+#include "platform/machine/Clock.h"
 
 namespace SoundCard {
 namespace {
@@ -48,8 +48,8 @@ std::uint8_t Card::In(std::uint16_t port) {
             const std::uint16_t count = dma_.CurrentCount();
             const Edges edges(dma_);
             // A count that went up was reloaded (or the channel stopped).
-            const bool found_new = !last_count_ || count > *last_count_ ||
-                                   edges.Stretch(count) != edges.Stretch(*last_count_);
+            const bool found_new =
+                !last_count_ || count > *last_count_ || edges.Stretch(count) != edges.Stretch(*last_count_);
             last_count_ = count;
             if (poll_) poll_(found_new);
         }
@@ -94,8 +94,8 @@ void Card::CatchUp() {
             dma_.Skip(older);
             ready -= older;
         }
-        const std::size_t part = static_cast<std::size_t>(
-            std::min<std::uint64_t>({ready, scratch_.size(), dma_.ToTerminalCount()}));
+        const std::size_t part =
+            static_cast<std::size_t>(std::min<std::uint64_t>({ready, scratch_.size(), dma_.ToTerminalCount()}));
         const std::span<std::uint8_t> samples(scratch_.data(), part);
         source_->Read(samples);
         dma_.Transfer(samples, Dpmi::Memory());

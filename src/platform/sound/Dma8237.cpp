@@ -44,14 +44,9 @@ void Dma8237::Out(std::uint16_t port, std::uint8_t value) {
     case kModePort:
         if ((value & 3) == kChannel) mode_ = value;
         break;
-    case kFlipFlopPort:
-        flip_flop_high_ = false;
-        break;
-    case kPagePort:
-        page_ = value;
-        break;
-    default:
-        break;
+    case kFlipFlopPort: flip_flop_high_ = false; break;
+    case kPagePort: page_ = value; break;
+    default: break;
     }
 }
 

@@ -42,14 +42,12 @@ std::uint8_t Dsp::In(std::uint16_t port) {
     case kReadData:
         if (read_data_) last_read_ = *std::exchange(read_data_, std::nullopt);
         return last_read_;
-    case kWrite:
-        return write_stuck_ ? 0x80 : 0x00;
+    case kWrite: return write_stuck_ ? 0x80 : 0x00;
     case kReadStatus:
         // Reading here also acknowledges the DSP's interrupt; no interrupt
         // line is wired, as the capture polls the DMA count instead.
         return read_data_ ? 0x80 : 0x00;
-    default:
-        return 0;  // the reset port is write-only
+    default: return 0;  // the reset port is write-only
     }
 }
 
@@ -86,22 +84,15 @@ void Dsp::Write(std::uint8_t byte) {
 
 void Dsp::Execute() {
     switch (command_) {
-    case kSetTimeConstant:
-        time_constant_ = arguments_[0];
-        break;
+    case kSetTimeConstant: time_constant_ = arguments_[0]; break;
     case kAutoInitInput8:
         input_ = true;
         halted_ = false;
         break;
-    case kHalt8:
-        halted_ = true;
-        break;
-    case kContinue8:
-        halted_ = false;
-        break;
+    case kHalt8: halted_ = true; break;
+    case kContinue8: halted_ = false; break;
     case kSetBlockSize:  // only times the end-of-block interrupt, which is not wired
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -12,10 +12,10 @@ constexpr double kLowEdge_hz = 190;
 constexpr double kHighEdge_hz = 2750;
 constexpr double kNoiseRms = 10;  // counts: busy on the waterfall, far from clipping
 constexpr double kCarrier_hz = 1000;
-constexpr double kCarrierSpread_hz = 5;  // start offset chosen by the seed
+constexpr double kCarrierSpread_hz = 5;    // start offset chosen by the seed
 constexpr double kCarrierAmplitude = 2.4;  // counts
-constexpr double kDrift_hz = 15;  // peak Doppler-like drift...
-constexpr double kDriftPeriod_s = 1800;  // ...at most 2 pi 15 / 30 = 3.1 Hz a minute
+constexpr double kDrift_hz = 15;           // peak Doppler-like drift...
+constexpr double kDriftPeriod_s = 1800;    // ...at most 2 pi 15 / 30 = 3.1 Hz a minute
 constexpr double kFadeDepthA = 0.2, kFadePeriodA_s = 23;
 constexpr double kFadeDepthB = 0.1, kFadePeriodB_s = 61;
 

@@ -30,7 +30,7 @@ private:
     // sections multiply out to (1 - 1/z^2)^4, then come four pairs of poles.
     struct FilterState {
         std::array<std::int64_t, 8> inputs{};  // of each difference, newest first
-        std::array<double, 8> outputs{};  // of each pair, newest first
+        std::array<double, 8> outputs{};       // of each pair, newest first
     };
     // The carrier at a moment: phase in cycles and amplitude in counts.
     struct CarrierPoint {
@@ -46,8 +46,8 @@ private:
     std::uint64_t white_key_;
     double rate_hz_ = 8000;
     std::array<double, 4> a1_{}, a2_{};  // pole pairs: y = x - a1 y[-1] - a2 y[-2]
-    double noise_scale_ = 1;  // from the filter's output to kNoiseRms
-    std::uint64_t run_in_ = 0;  // samples for the filter to forget its rest state
+    double noise_scale_ = 1;             // from the filter's output to kNoiseRms
+    std::uint64_t run_in_ = 0;           // samples for the filter to forget its rest state
 
     // Carrier: start offset, drift and fading phases, from the seed.
     double carrier_offset_hz_ = 0;

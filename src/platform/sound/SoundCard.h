@@ -25,8 +25,7 @@ void SetPoll(PollHook poll);
 // the machine opened for it), wav:FILE, sim[:SEED], silence, none (no card
 // at all). Returns false, with the reason in `why` when given, when the
 // source is malformed or cannot be read.
-bool Configure(const std::string& source, std::unique_ptr<CaptureDevice> capture = nullptr,
-               std::string* why = nullptr);
+bool Configure(const std::string& source, std::unique_ptr<CaptureDevice> capture = nullptr, std::string* why = nullptr);
 void Shutdown();
 
 // Port access, routed here by Ports for the DSP and DMA ports.

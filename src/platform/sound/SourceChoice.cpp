@@ -60,8 +60,7 @@ std::optional<SourceChoice> ParseUdp(const std::string& text, std::string* why) 
         choice.name = parts.front();
         parts.erase(parts.begin());
     }
-    if (parts.empty() || parts.size() > 2 || choice.name.empty())
-        return Refuse(why, "expected udp:[HOST:]PORT[:RATE]");
+    if (parts.empty() || parts.size() > 2 || choice.name.empty()) return Refuse(why, "expected udp:[HOST:]PORT[:RATE]");
     if (!Number(parts[0], choice.port) || choice.port == 0) return Refuse(why, "udp: the port must be 1 to 65535");
     if (parts.size() == 2 && !Rate(parts[1], choice.rate_hz))
         return Refuse(why, "the rate must be a whole number of Hz from 1000 to 384000");

@@ -56,9 +56,10 @@ void StreamDevice::Run(std::stop_token stop) {
     const std::size_t sample_bytes = SampleBytes(format_);
     // A datagram is taken whole; a pipe's read gives no more than the FIFO's room.
     const std::size_t read_bytes =
-        input_->Datagrams() ? buffer.size()
-                            : std::max<std::size_t>(1, static_cast<std::size_t>(kRoom_samples * rate_hz_ / kLiveRate_hz)) *
-                                  sample_bytes;
+        input_->Datagrams()
+            ? buffer.size()
+            : std::max<std::size_t>(1, static_cast<std::size_t>(kRoom_samples * rate_hz_ / kLiveRate_hz)) *
+                  sample_bytes;
     while (!stop.stop_requested()) {
         // A pipe waits while the card has enough: the writer is held back.
         if (!input_->Datagrams() && fifo_.Size() + kRoom_samples > kFifo_samples) {
@@ -115,8 +116,9 @@ void StreamDevice::Resample() {
     const std::int64_t reach = resampler_.Reach();
     const auto frame = [this](std::int64_t i) {
         const std::int64_t offset = i - frame_base_;
-        return offset >= 0 && offset < static_cast<std::int64_t>(frames_.size()) ? frames_[static_cast<std::size_t>(offset)]
-                                                                                : 0.0f;
+        return offset >= 0 && offset < static_cast<std::int64_t>(frames_.size())
+                   ? frames_[static_cast<std::size_t>(offset)]
+                   : 0.0f;
     };
     std::vector<std::uint8_t> out;
     for (;;) {

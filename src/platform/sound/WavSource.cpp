@@ -86,7 +86,8 @@ void WavSource::Load(sf_count_t frame) {
 
 float WavSource::Loaded(sf_count_t frame) const {
     const sf_count_t offset = frame - chunk_start_;
-    return offset >= 0 && offset < static_cast<sf_count_t>(chunk_.size()) ? chunk_[static_cast<std::size_t>(offset)] : 0;
+    return offset >= 0 && offset < static_cast<sf_count_t>(chunk_.size()) ? chunk_[static_cast<std::size_t>(offset)]
+                                                                          : 0;
 }
 
 void WavSource::EnsureLoaded(sf_count_t first, sf_count_t last) {

@@ -60,7 +60,6 @@ void GotoXY(int x, int y) {
     ++generation;
 }
 
-
 void Clear(std::uint8_t attr) {
     for (int row = window.top; row <= window.bottom; ++row)
         for (int column = window.left; column <= window.right; ++column) CellAt(column, row) = {' ', attr};
@@ -71,16 +70,16 @@ void Clear(std::uint8_t attr) {
 void Write(std::string_view text, std::uint8_t attr) {
     for (char c : text) {
         switch (c) {
-            case '\a': break;  // the bell: no speaker behind this screen
-            case '\b': cursor.column = std::max(window.left, cursor.column - 1); break;
-            case '\r': cursor.column = window.left; break;
-            case '\n': LineFeed(attr); break;
-            default:
-                CellAt(cursor.column, cursor.row) = {static_cast<std::uint8_t>(c), attr};
-                if (++cursor.column > window.right) {
-                    cursor.column = window.left;
-                    LineFeed(attr);
-                }
+        case '\a': break;  // the bell: no speaker behind this screen
+        case '\b': cursor.column = std::max(window.left, cursor.column - 1); break;
+        case '\r': cursor.column = window.left; break;
+        case '\n': LineFeed(attr); break;
+        default:
+            CellAt(cursor.column, cursor.row) = {static_cast<std::uint8_t>(c), attr};
+            if (++cursor.column > window.right) {
+                cursor.column = window.left;
+                LineFeed(attr);
+            }
         }
     }
     ++generation;

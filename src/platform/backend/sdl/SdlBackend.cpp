@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/Machine.h"
 #include "platform/MouseDrv.h"
-#include "platform/machine/MouseHost.h"
 #include "platform/Session.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/sdl/SdlKeys.h"
-#include "platform/backend/sdl/ShownFrame.h"
 #include "platform/backend/sdl/SdlTone.h"
+#include "platform/backend/sdl/ShownFrame.h"
 #include "platform/backend/sdl/WindowIcon.h"
 #include "platform/backend/sdl/WindowShape.h"
 #include "platform/graph/Screen.h"
+#include "platform/machine/Machine.h"
+#include "platform/machine/MouseHost.h"
 #include "platform/sound/SoundCard.h"
 
 namespace Backend {
@@ -208,7 +208,8 @@ private:
         if (SDL_BITSPERPIXEL(window_format) == 24 && SDL_BYTESPERPIXEL(window_format) == 4 &&
             SDL_PIXELTYPE(window_format) == SDL_PIXELTYPE_PACKED32)
             texel_format_ = window_format;
-        std::unique_ptr<SDL_PixelFormat, decltype(&SDL_FreeFormat)> format(SDL_AllocFormat(texel_format_), &SDL_FreeFormat);
+        std::unique_ptr<SDL_PixelFormat, decltype(&SDL_FreeFormat)> format(SDL_AllocFormat(texel_format_),
+                                                                           &SDL_FreeFormat);
         if (!format) Fail("cannot draw in the window: ");
         const auto& palette = Screen::Palette();
         for (std::size_t i = 0; i < palette.size(); ++i)
@@ -235,8 +236,7 @@ private:
         width_ = width;
         height_ = height;
         Place();
-        texture_.reset(SDL_CreateTexture(renderer_.get(), texel_format_, SDL_TEXTUREACCESS_STREAMING,
-                                         width, height));
+        texture_.reset(SDL_CreateTexture(renderer_.get(), texel_format_, SDL_TEXTUREACCESS_STREAMING, width, height));
         if (!texture_) Fail("cannot draw in the window: ");
         texture_lost_ = false;
         shown_frame_.Forget();

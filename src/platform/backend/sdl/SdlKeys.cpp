@@ -22,7 +22,8 @@ void Push(const std::optional<KeyMap::Stroke>& stroke) {
 // The key map's base name for a key that has no character, empty otherwise.
 std::string NamedKey(SDL_Keycode code, bool num_lock) {
     switch (code) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return "Enter";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "Enter";
     case SDLK_ESCAPE: return "Esc";
     case SDLK_TAB: return "Tab";
     case SDLK_BACKSPACE: return "Backspace";
@@ -37,7 +38,8 @@ std::string NamedKey(SDL_Keycode code, bool num_lock) {
     case SDLK_INSERT: return "Ins";
     case SDLK_DELETE: return "Del";
     case SDLK_PRINTSCREEN: return "PrtSc";
-    case SDLK_PAUSE: case SDLK_CANCEL: return "Break";
+    case SDLK_PAUSE:
+    case SDLK_CANCEL: return "Break";
     default: break;
     }
     if (code >= SDLK_F1 && code <= SDLK_F12) return "F" + std::to_string(code - SDLK_F1 + 1);

@@ -34,8 +34,7 @@ Rect Placement(Size area, Size picture, bool crt) {
     // Compared across, so that no rounding picks the wrong side for the bars.
     if (static_cast<long long>(area.width) * shown.height > static_cast<long long>(area.height) * shown.width)
         placed.width = Scaled(area.height, shown.width, shown.height);
-    else
-        placed.height = Scaled(area.width, shown.height, shown.width);
+    else placed.height = Scaled(area.width, shown.height, shown.width);
     placed.x = (area.width - placed.width) / 2;
     placed.y = (area.height - placed.height) / 2;
     return placed;

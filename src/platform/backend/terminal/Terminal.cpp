@@ -7,8 +7,8 @@
 #include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -107,8 +107,8 @@ public:
             const int foregrounds = full_palette_ ? 16 : 8;
             for (int fg = 0; fg < foregrounds; ++fg)
                 for (int bg = 0; bg < 8; ++bg)
-                    init_pair(static_cast<short>(1 + fg * 8 + bg),
-                              static_cast<short>(kCursesOf[fg & 7] + (fg & 8)), kCursesOf[bg]);
+                    init_pair(static_cast<short>(1 + fg * 8 + bg), static_cast<short>(kCursesOf[fg & 7] + (fg & 8)),
+                              kCursesOf[bg]);
         }
         TextScreen::Activate(true);
         leave_screen_length = 0;

@@ -19,20 +19,20 @@ std::optional<KeyMap::Stroke> ForInput(bool is_key_code, unsigned value) {
             return ForKey("F" + std::to_string(n > 12 ? n - 12 : n), n > 12 ? KeyMap::Shift : KeyMap::None);
         }
         switch (code) {
-            case KEY_UP: return ForKey("Up", KeyMap::None);
-            case KEY_DOWN: return ForKey("Down", KeyMap::None);
-            case KEY_LEFT: return ForKey("Left", KeyMap::None);
-            case KEY_RIGHT: return ForKey("Right", KeyMap::None);
-            case KEY_HOME: return ForKey("Home", KeyMap::None);
-            case KEY_END: return ForKey("End", KeyMap::None);
-            case KEY_PPAGE: return ForKey("PgUp", KeyMap::None);
-            case KEY_NPAGE: return ForKey("PgDn", KeyMap::None);
-            case KEY_IC: return ForKey("Ins", KeyMap::None);
-            case KEY_DC: return ForKey("Del", KeyMap::None);
-            case KEY_BTAB: return ForKey("Tab", KeyMap::Shift);
-            case KEY_BACKSPACE: return ForKey("Backspace", KeyMap::None);
-            case KEY_ENTER: return ForKey("Enter", KeyMap::None);
-            default: return std::nullopt;
+        case KEY_UP: return ForKey("Up", KeyMap::None);
+        case KEY_DOWN: return ForKey("Down", KeyMap::None);
+        case KEY_LEFT: return ForKey("Left", KeyMap::None);
+        case KEY_RIGHT: return ForKey("Right", KeyMap::None);
+        case KEY_HOME: return ForKey("Home", KeyMap::None);
+        case KEY_END: return ForKey("End", KeyMap::None);
+        case KEY_PPAGE: return ForKey("PgUp", KeyMap::None);
+        case KEY_NPAGE: return ForKey("PgDn", KeyMap::None);
+        case KEY_IC: return ForKey("Ins", KeyMap::None);
+        case KEY_DC: return ForKey("Del", KeyMap::None);
+        case KEY_BTAB: return ForKey("Tab", KeyMap::Shift);
+        case KEY_BACKSPACE: return ForKey("Backspace", KeyMap::None);
+        case KEY_ENTER: return ForKey("Enter", KeyMap::None);
+        default: return std::nullopt;
         }
     }
     // Where the terminal's codes differ from the PC's: the rest (Enter, Tab,

@@ -29,8 +29,22 @@ constexpr std::int16_t grInvalidFontNum = -14;
 
 // Colours of the standard palette.
 enum Colour : std::uint16_t {
-    Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGray,
-    DarkGray, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White
+    Black,
+    Blue,
+    Green,
+    Cyan,
+    Red,
+    Magenta,
+    Brown,
+    LightGray,
+    DarkGray,
+    LightBlue,
+    LightGreen,
+    LightCyan,
+    LightRed,
+    LightMagenta,
+    Yellow,
+    White
 };
 
 // Fill patterns and line styles.

@@ -32,13 +32,27 @@ public:
     PStr(const char* text) { assign(text); }
     PStr(const std::string& text) { assign(text); }
     template <std::size_t M>
-    PStr(const PStr<M>& other) { assign(other.view()); }
+    PStr(const PStr<M>& other) {
+        assign(other.view());
+    }
 
-    PStr& operator=(std::string_view text) { assign(text); return *this; }
-    PStr& operator=(const char* text) { assign(text); return *this; }
-    PStr& operator=(const std::string& text) { assign(text); return *this; }
+    PStr& operator=(std::string_view text) {
+        assign(text);
+        return *this;
+    }
+    PStr& operator=(const char* text) {
+        assign(text);
+        return *this;
+    }
+    PStr& operator=(const std::string& text) {
+        assign(text);
+        return *this;
+    }
     template <std::size_t M>
-    PStr& operator=(const PStr<M>& other) { assign(other.view()); return *this; }
+    PStr& operator=(const PStr<M>& other) {
+        assign(other.view());
+        return *this;
+    }
 
     static constexpr std::size_t MaxLength() { return N; }
     std::size_t Length() const { return length_; }
@@ -59,7 +73,9 @@ public:
 
     friend bool operator==(const PStr& a, std::string_view b) { return a.view() == b; }
     template <std::size_t M>
-    friend bool operator==(const PStr& a, const PStr<M>& b) { return a.view() == b.view(); }
+    friend bool operator==(const PStr& a, const PStr<M>& b) {
+        return a.view() == b.view();
+    }
 
 private:
     void assign(std::string_view text) {
@@ -72,11 +88,17 @@ private:
 };
 
 template <std::size_t N>
-std::string operator+(const PStr<N>& a, std::string_view b) { return a.str() + std::string(b); }
+std::string operator+(const PStr<N>& a, std::string_view b) {
+    return a.str() + std::string(b);
+}
 template <std::size_t N>
-std::string operator+(std::string_view a, const PStr<N>& b) { return std::string(a) + b.str(); }
+std::string operator+(std::string_view a, const PStr<N>& b) {
+    return std::string(a) + b.str();
+}
 template <std::size_t N, std::size_t M>
-std::string operator+(const PStr<N>& a, const PStr<M>& b) { return a.str() + b.str(); }
+std::string operator+(const PStr<N>& a, const PStr<M>& b) {
+    return a.str() + b.str();
+}
 
 // Copy(s, index, count) with 1-based index, as the original's Copy.
 std::string Copy(std::string_view s, int index, int count);
@@ -112,9 +134,13 @@ std::string StrInt(std::int64_t value, int width);
 std::string StrReal(long double value, int width, int decimals);
 
 template <std::integral T>
-std::string Str(T value, int width = 0) { return StrInt(static_cast<std::int64_t>(value), width); }
+std::string Str(T value, int width = 0) {
+    return StrInt(static_cast<std::int64_t>(value), width);
+}
 template <std::floating_point T>
-std::string Str(T value, int width = 0, int decimals = -1) { return StrReal(value, width, decimals); }
+std::string Str(T value, int width = 0, int decimals = -1) {
+    return StrReal(value, width, decimals);
+}
 
 // ---------------------------------------------------------------- heap
 
@@ -263,8 +289,8 @@ struct File {
     FileMode mode = FileMode::Closed;
     bool assigned = false;
     Direction last = Direction::None;  // a stdio stream needs a seek between read and write
-    bool failed = false;  // a transfer failed since the file was opened
-    NewFile replacing;  // set by RewriteWhole until Close
+    bool failed = false;               // a transfer failed since the file was opened
+    NewFile replacing;                 // set by RewriteWhole until Close
 };
 
 void Assign(TextFile& f, std::string_view dos_name);
@@ -274,7 +300,7 @@ void Rewrite(TextFile& f);  // create (replacing) for writing
 // beside the old one, which Close puts in its place in one step. A crash, a
 // kill or a write error before Close leaves the old file as it was.
 void RewriteWhole(TextFile& f);
-void Append(TextFile& f);   // open for writing at the end
+void Append(TextFile& f);  // open for writing at the end
 void ReadLn(TextFile& f, std::string& line);
 // At most max_chars of the line; the rest of it is read past, never held, so
 // a file without line ends costs no more memory than a short line.
@@ -292,8 +318,8 @@ void Close(TextFile& f);
 void Erase(TextFile& f);
 
 void Assign(File& f, std::string_view dos_name);
-void Reset(File& f);    // open an existing file for reading and writing
-void Rewrite(File& f);  // create, replacing an existing file
+void Reset(File& f);         // open an existing file for reading and writing
+void Rewrite(File& f);       // create, replacing an existing file
 void RewriteWhole(File& f);  // as for text files: in place at Close, or not at all
 void BlockRead(File& f, void* buffer, std::uint32_t count, std::uint32_t& result);
 void BlockWrite(File& f, const void* buffer, std::uint32_t count, std::uint32_t& result);
