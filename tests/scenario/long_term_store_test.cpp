@@ -98,12 +98,14 @@ protected:
 
     // The store as korvel-ltd2png puts it together: the tone's column in
     // every stored row that holds a waterfall line (noise across the row).
+    // The start is fixed: the minute labels drawn into the waterfall then
+    // fall on the same lines in every run, where they never outshine the tone.
     std::vector<int> StoredToneColumns(const std::string& script, double seconds) {
         std::ofstream(dir_.Path() / "input.txt") << script;
         const korvel_test::ProcessResult run =
             korvel_test::RunProcess(KORVEL_BINARY,
-                                    {"--headless", "--clock", "sim", "--source", "wav:marked.wav", "--script",
-                                     "input.txt", "--seconds", std::to_string(seconds)},
+                                    {"--headless", "--clock", "sim", "--start", "2026-12-22T12:00:00", "--source",
+                                     "wav:marked.wav", "--script", "input.txt", "--seconds", std::to_string(seconds)},
                                     dir_.Path());
         EXPECT_EQ(run.exit_code, 0) << run.err;
         const korvel_test::ProcessResult tool =
