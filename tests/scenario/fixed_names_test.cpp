@@ -65,9 +65,16 @@ TEST_F(FixedNameRun, AFifoOrADeviceUnderAFixedNameNeitherHangsNorBlocksALeave) {
                 fs::remove(At(name));
                 Fifo(name);
             }
-        r = korvel_test::RunProcess(
-            "/usr/bin/timeout",
-            {"--preserve-status", "-s", "TERM", "2", KORVEL_BINARY, "--headless", "--source", "sim"}, dir_.Path(), 30);
+        // The signal comes once the program runs (its ring file is made at
+        // start, after the machine has taken the signals), a second later.
+        fs::remove(At("Buffer.DAT"));
+        r = korvel_test::RunProcess("/bin/sh",
+                                    {"-c",
+                                     "\"$0\" --headless --source sim & pid=$!; n=0;"
+                                     " while [ ! -e Buffer.DAT ] && [ $n -lt 400 ]; do sleep 0.05; n=$((n+1)); done;"
+                                     " sleep 1; kill -TERM $pid; wait $pid",
+                                     KORVEL_BINARY},
+                                    dir_.Path(), 60);
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0) << "SIGTERM is an orderly leave\n" << r.err;
     }

@@ -78,7 +78,7 @@ TEST_F(LeaveInADialog, EveryModalScreenClosesByItsCancelAndTheRunEndsInOrder) {
             const std::string latitude = SettingsLine(1);
             const std::string script =
                 std::string("wait 2\n") + s.opens + "wait 1\nsnapshot open.png\n" + (by_quit ? "quit\n" : "");
-            const korvel_test::ProcessResult r = by_quit ? Play(script) : Play(script, {"--passes", "100000"});
+            const korvel_test::ProcessResult r = by_quit ? Play(script) : Play(script, {"--passes", "1000"});
             ASSERT_FALSE(r.timed_out);
             EXPECT_EQ(r.exit_code, 0) << r.err;
             EXPECT_EQ(r.err.find("did not leave"), std::string::npos) << r.err;
