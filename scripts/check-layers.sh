@@ -49,6 +49,20 @@ if [ -n "$program_files" ]; then
   fi
 fi
 
+# The program's modules use only the pure C++ headers of the host: nothing
+# that reaches files, clocks, threads or signals (those calls are the
+# virtual PC's), and no C or system header (a name with ".h" or a folder).
+if [ -n "$program_files" ]; then
+  host_headers='cstdio|fstream|iostream|istream|ostream|filesystem|chrono|thread|mutex|shared_mutex|condition_variable|future|atomic|semaphore|stop_token|latch|barrier|csignal|ctime|clocale|locale|random'
+  bad=$(grep -HnE '^\s*#\s*include\s*<[^>]+>' $program_files |
+    grep -E "<(($host_headers)|[^>]*[./][^>]*)>" || true)
+  if [ -n "$bad" ]; then
+    echo "program modules include host headers (the virtual PC's to use):" >&2
+    echo "$bad" | sed "s|$root/||g" >&2
+    status=1
+  fi
+fi
+
 platform_files=$(find "$platform" -type f \( -name '*.cpp' -o -name '*.h' \))
 bad=$(resolved_includes $platform_files | awk -F: -v s="$root/src/" -v p="$platform/" \
   'index($3, s) == 1 && index($3, p) != 1')
