@@ -83,8 +83,10 @@ if [ "$quick" = 1 ]; then
 fi
 timed "release: shuffled" whole_and_shuffled "$root/build-test"
 
+# Line tables are all a sanitizer's report needs of the debug information,
+# and they compile a seventh faster than full -g.
 timed "sanitizers: build, ctest" build_and_ctest "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON \
-  -DKORVEL_BENCH=OFF
+  -DKORVEL_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g1
 timed "sanitizers: shuffled" whole_and_shuffled "$root/build-asan"
 
 # The Debian package, unpacked and run, and lintian's verdict on it.
