@@ -51,6 +51,8 @@ TEST_F(LeaveInADialog, EveryModalScreenClosesByItsCancelAndTheRunEndsInOrder) {
                                             SF_FORMAT_WAV | SF_FORMAT_PCM_U8));
     ASSERT_EQ(Play("wait 1\nkey F2\ntype PIC\nkey Enter\nwait 1\nquit\n").exit_code, 0);
     ASSERT_TRUE(fs::exists(dir_.Path() / "PIC.gif"));
+    // A station list, so that the lookup's matches are shown and wait.
+    std::ofstream(dir_.Path() / "EME.WS") << "W1AW       ARRL\r\nW1XYZ      TEST\r\n";
 
     const struct {
         const char* screen;
