@@ -16,9 +16,9 @@ namespaces=$(sed -nE 's/^namespace\s+([A-Za-z0-9_]+)\s*\{.*/\1/p' "$header_dir"/
 [ -n "$namespaces" ] || { echo "no namespaces in $header_dir/*.h" >&2; exit 2; }
 
 # What the C++ run time and the pure C++ headers (<cmath>, <cstring>) bring.
-runtime='^(std::|operator (new|delete)|__cxa_|__cxxabiv1::|_Unwind_|__gxx_personality|_GLOBAL_OFFSET_TABLE_$|__dso_handle$|__libc_single_threaded$|__stack_chk_fail$|__(asan|ubsan|sanitizer|lsan)_|(typeinfo|vtable) for (std::|__cxxabiv1::))'
+runtime='^(std::|operator (new|delete)|__cxa_|__cxxabiv1::|_Unwind_|__gxx_personality|_GLOBAL_OFFSET_TABLE_$|__dso_handle$|__libc_single_threaded$|__stack_chk_fail$|__(asan|ubsan|sanitizer|lsan|sancov)_|(typeinfo|vtable) for (std::|__cxxabiv1::))'
 cmath='^(a?sinh?|a?cosh?|a?tanh?|atan2|sincos|exp2?|expm1|log(2|10|1p)?|pow|sqrt|cbrt|hypot|fmod|modf|frexp|ldexp|floor|ceil|trunc|l?l?round|l?l?rint|nearbyint|fabs|fmin|fmax|copysign|remainder)[fl]?$'
-cstring='^(mem(chr|cmp|cpy|move|set)|str(len|nlen|cmp|ncmp|chr|rchr|str|spn|cspn))$'
+cstring='^(mem(chr|cmp|cpy|move|set)|str(len|nlen|cmp|ncmp|chr|rchr|str|spn|cspn)|l?l?abs)$'
 
 names() {  # nm's symbol names, argument lists cut off
   sed -E 's/^\s*[A-Za-z]?\s+//; s/^[0-9a-f]+\s+[A-Za-z]\s+//; s/\(.*//' | sed -E 's/\s+$//' | sort -u

@@ -2,35 +2,39 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target (fuzz/NAME_fuzz.cpp, seeds in fuzz/corpus/NAME/)
 # for a bounded time under AddressSanitizer and UndefinedBehaviorSanitizer,
-# side by side, one a core: with clang as libFuzzer programs in a build of
-# their own, otherwise with the seeded mutation driver, as the test
-# command's sanitizer build (build-asan/) already links them. A crash, a
+# side by side, one a core: with clang as libFuzzer programs, otherwise with
+# the seeded mutation driver. Either way the test command's sanitizer build
+# (build-asan/) already links them as such when it is there; on its own this
+# script builds them (build-fuzz/ for libFuzzer). A crash, a
 # sanitizer report, a leak or a hang fails it; what the fuzzer finds is kept
 # in the build folder, never in the source tree.
 #   KORVEL_FUZZ_SECONDS  time per target (default 20)
-#   KORVEL_FUZZ_BUILD    build folder (default build-fuzz with libFuzzer, else build-asan)
+#   KORVEL_FUZZ_BUILD    build folder (default build-asan when it fits, else build-fuzz with
+#                        libFuzzer, else build-asan)
 #   KORVEL_FUZZ_DRIVER=1 the mutation driver even where clang is installed
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${KORVEL_FUZZ_SECONDS:-20}"
 jobs="$(nproc)"
 source "$root/scripts/pool.sh"
+source "$root/scripts/libfuzzer.sh"
 
 targets=()
 for source in "$root"/fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets" >&2; exit 1; }
 
 libfuzzer=OFF
-if [ "${KORVEL_FUZZ_DRIVER:-0}" != 1 ] && command -v clang++ >/dev/null 2>&1 &&
-   echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
-   clang++ -x c++ -fsanitize=fuzzer -o /dev/null - >/dev/null 2>&1; then
-  libfuzzer=ON
-fi
+have_libfuzzer && libfuzzer=ON
 
 if [ "$libfuzzer" = ON ]; then
-  build="${KORVEL_FUZZ_BUILD:-$root/build-fuzz}"
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_SANITIZE=ON \
-    -DKORVEL_FUZZ=ON -DKORVEL_WERROR=ON -DKORVEL_BENCH=OFF >/dev/null
+  # The test command's sanitizer build is a libFuzzer build where clang has
+  # libFuzzer: its targets are used as they are.
+  build="${KORVEL_FUZZ_BUILD:-$root/build-asan}"
+  if ! grep -qs '^KORVEL_FUZZ:BOOL=ON$' "$build/CMakeCache.txt"; then
+    build="${KORVEL_FUZZ_BUILD:-$root/build-fuzz}"
+    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_SANITIZE=ON \
+      -DKORVEL_FUZZ=ON -DKORVEL_WERROR=ON -DKORVEL_BENCH=OFF >/dev/null
+  fi
 else
   # The driver's targets are ordinary programs of the sanitizer build: a
   # folder the test command has configured is used as it is, a new one is

@@ -17,6 +17,7 @@ case "${1:-}" in
   *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
 esac
 source "$root/scripts/pool.sh"
+source "$root/scripts/libfuzzer.sh"
 
 # Sanitizer reports as stack traces, leaks included; nothing else reads these.
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
@@ -84,9 +85,17 @@ fi
 timed "release: shuffled" whole_and_shuffled "$root/build-test"
 
 # Line tables are all a sanitizer's report needs of the debug information,
-# and they compile a seventh faster than full -g.
-timed "sanitizers: build, ctest" build_and_ctest "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON \
-  -DKORVEL_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g1
+# and they compile a seventh faster than full -g. Where clang has libFuzzer
+# the sanitizer build is clang's with the fuzz targets as libFuzzer programs,
+# so that the fuzz stage needs no build of its own; the Release build above
+# is gcc's.
+sanitizer_build=(-DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON -DKORVEL_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+if have_libfuzzer; then
+  CC=clang CXX=clang++ timed "sanitizers: build, ctest" build_and_ctest "$root/build-asan" "${sanitizer_build[@]}" \
+    -DKORVEL_FUZZ=ON
+else
+  timed "sanitizers: build, ctest" build_and_ctest "$root/build-asan" "${sanitizer_build[@]}"
+fi
 timed "sanitizers: shuffled" whole_and_shuffled "$root/build-asan"
 
 # The Debian package, unpacked and run, and lintian's verdict on it.
