@@ -91,8 +91,8 @@ timed "release: shuffled" whole_and_shuffled "$root/build-test"
 # is gcc's.
 sanitizer_build=(-DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON -DKORVEL_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 if have_libfuzzer; then
-  # At -O1, as sanitizers are usually run: the fuzzers get through their
-  # inputs about as fast as in an optimised build of their own.
+  # At -O1, as sanitizers are usually run, so that the fuzzers are not held
+  # back by unoptimised code.
   CC=clang CXX=clang++ timed "sanitizers: build, ctest" build_and_ctest "$root/build-asan" "${sanitizer_build[@]}" \
     -DKORVEL_FUZZ=ON "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
 else
